@@ -1,0 +1,133 @@
+// surfkeep-cli: the main program without a window. It starts up as the
+// program does, presses one menu entry, and closes the main window.
+//
+//   surfkeep-cli [options] COMMAND [command options] [-- ARG1 [ARG2 [ARG3 [ARG4]]]]
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/console_ui.h"
+#include "cli/startup.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "win/clipboard.h"
+#include "win/env.h"
+
+namespace cli {
+
+std::map<std::string, CommandInfo>& Commands() {
+  static std::map<std::string, CommandInfo> commands;
+  return commands;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "surfkeep-cli: %s\n", message.c_str());
+  std::fprintf(stderr,
+               "usage: surfkeep-cli [--prefix DIR] [--program-dir DOSPATH] [--answer yes|no|cancel]..."
+               " [--clipboard FILE] COMMAND [command options] [-- ARG1 [ARG2 [ARG3 [ARG4]]]]\n"
+               "commands:\n");
+  for (const auto& [name, info] : Commands()) {
+    std::fprintf(stderr, "  %s%s%s\n", name.c_str(), info.usage.empty() ? "" : " ",
+                 info.usage.c_str());
+  }
+  return 2;
+}
+
+namespace {
+
+struct Options {
+  std::string prefix;
+  std::string program_dir;
+  std::deque<int> answers;
+  std::string clipboard_file;
+  std::string command;
+  std::vector<std::string> command_options;
+  std::vector<std::string> positional;
+};
+
+// Parses the command line; returns 0 or the usage error's exit code.
+int ParseOptions(int argc, char** argv, Options& o) {
+  int i = 1;
+  auto value = [&](const char* opt, std::string& out) {
+    if (i + 1 >= argc) return false;
+    out = argv[++i];
+    (void)opt;
+    return true;
+  };
+  for (; i < argc && o.command.empty(); ++i) {
+    std::string a = argv[i];
+    std::string v;
+    if (a == "--prefix") {
+      if (!value("--prefix", o.prefix)) return UsageError("--prefix needs a folder");
+    } else if (a == "--program-dir") {
+      if (!value("--program-dir", o.program_dir)) return UsageError("--program-dir needs a DOS path");
+    } else if (a == "--answer") {
+      if (!value("--answer", v) || ParseAnswer(v) == 0) {
+        return UsageError("--answer takes yes, no or cancel");
+      }
+      o.answers.push_back(ParseAnswer(v));
+    } else if (a == "--clipboard") {
+      if (!value("--clipboard", o.clipboard_file)) return UsageError("--clipboard needs a file");
+    } else if (a == "--help" || a == "-h") {
+      UsageError("help");
+      return 2;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("unknown option " + a);
+    } else {
+      o.command = a;
+    }
+  }
+  if (o.command.empty()) return UsageError("no command given");
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--") {
+      for (++i; i < argc; ++i) o.positional.push_back(argv[i]);
+      break;
+    }
+    o.command_options.push_back(a);
+  }
+  if (o.positional.size() > 4) return UsageError("at most four arguments after --");
+  return 0;
+}
+
+}  // namespace
+}  // namespace cli
+
+int main(int argc, char** argv) {
+  cli::Options o;
+  if (int rc = cli::ParseOptions(argc, argv, o)) return rc;
+  auto found = cli::Commands().find(o.command);
+  if (found == cli::Commands().end()) return cli::UsageError("unknown command " + o.command);
+
+  win::Env env(o.prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(o.prefix));
+  cli::ConsoleUi ui(o.answers, stderr);
+  std::unique_ptr<win::Clipboard> clipboard;
+  if (!o.clipboard_file.empty()) {
+    clipboard = std::make_unique<win::FileClipboard>(o.clipboard_file);
+  } else {
+    clipboard = std::make_unique<win::StreamClipboard>(stdout);
+  }
+  shell::App app(env, ui, *clipboard);
+  app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
+  for (size_t k = 0; k < o.positional.size(); ++k) app.cmdline.args[k] = o.positional[k];
+
+  try {
+    if (int rc = cli::StartUp(app, o.program_dir)) return rc;
+    shell::TMainWin main_win(app);
+    cli::CommandContext ctx{app, main_win, o.command_options};
+    int rc = 0;
+    shell::RunCommand(app, [&] { main_win.FormCreate(); });
+    shell::RunCommand(app, [&] { rc = found->second.run(ctx); });
+    if (rc != 0) return rc;
+    shell::RunCommand(app, [&] { main_win.Close(); });
+  } catch (const shell::ProgramEnded& e) {
+    return e.code;
+  }
+  return 0;
+}

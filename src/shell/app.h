@@ -1,0 +1,65 @@
+// The program object: the environment, the front end, and the program-wide
+// state that the commands share. Tests make a fresh one for each case.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shell/settings.h"
+#include "shell/trace.h"
+#include "shell/ui.h"
+#include "shell/wait_dlg.h"
+#include "win/clipboard.h"
+#include "win/env.h"
+
+namespace win {
+class ProgramStarter;
+class DdeClient;
+class Registry;
+class Help;
+}  // namespace win
+
+namespace shell {
+
+// The values of the current save run.
+struct SaveRunState {
+  std::string LocalDir;
+  std::string SaveAddress;
+  bool KeepExistingFiles = false;
+  std::string SaveIndexName;
+  long TransferredFiles = 0;
+  long TransferredBytes = 0;
+  bool SaveDone = false;
+};
+
+// Thrown by the test terminator in place of ending the process.
+struct ProgramEnded {
+  int code;
+};
+
+class App {
+ public:
+  App(win::Env& env, Ui& ui, win::Clipboard& clipboard)
+      : env(env), ui(ui), clipboard(clipboard), wait(ui) {}
+
+  win::Env& env;
+  Ui& ui;
+  win::Clipboard& clipboard;
+  // Services of the environment that some commands need; set by the front end.
+  win::ProgramStarter* starter = nullptr;
+  win::DdeClient* dde = nullptr;
+  win::Registry* registry = nullptr;
+  win::Help* help = nullptr;
+
+  Settings settings;
+  CommandLine cmdline;
+  SaveRunState save;
+  TWaitDlg wait;  // the ProgressWindow
+  Trace trace;
+
+  // Ends the program with an exit code. Tests install one that throws
+  // ProgramEnded; the program's default exits the process.
+  std::function<void(int)> terminate;
+};
+
+}  // namespace shell

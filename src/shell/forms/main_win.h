@@ -1,0 +1,57 @@
+// The main window (form "MainWin", unit MainUnit): start-up, the menu and
+// buttons, and the handlers that connect them to the commands.
+#pragma once
+
+#include <string>
+
+#include "shell/app.h"
+
+namespace shell {
+
+class TMainWin {
+ public:
+  explicit TMainWin(App& app) : app_(app) {}
+
+  static constexpr const char* kCaption = "Surfkeep32";
+  static constexpr int kClientWidth = 426;
+  static constexpr int kClientHeight = 188;
+
+  // Events.
+  void FormCreate();
+  void FormClose();
+
+  // Menu entries.
+  void ScanCache1Click();
+  void ScanBookmarks1Click();
+  void SavePages1Click();
+  void ViewSavedPagesClick();
+  void RunNavigator1Click();
+  void Wxit1Click();
+  void SetOptions1Click();
+  void SaveOptions1Click();
+  void RestoreDefaults1Click();
+  void Configure1Click();
+  void HelpIndex1Click();
+  void HelpUsing1Click();
+  void GuideinHTML1Click();
+  void AboutSurfkeep1Click();
+
+  // Buttons.
+  void ScanCacheButtonClick();
+  void ScanBookButtonClick();
+  void SaveButtonClick();
+  void SavedButtonClick();
+  void Button1Click() {}
+
+  // Closes the window: FormClose runs once, then the window is gone.
+  void Close();
+  bool Closed() const { return closed_; }
+
+  App& app() { return app_; }
+
+ private:
+  App& app_;
+  bool closed_ = false;
+};
+
+}  // namespace shell

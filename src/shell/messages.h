@@ -1,0 +1,33 @@
+// The four message boxes every command uses, and the application's general
+// error handler for commands.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shell/ui.h"
+
+namespace shell {
+
+class App;
+
+inline constexpr const char* kFatalCaption = "Surfkeep ERROR";
+inline constexpr const char* kErrorCaption = "Surfkeep Error";
+inline constexpr const char* kInfoCaption = "Surfkeep Information";
+inline constexpr const char* kQuestionCaption = "Surfkeep Question";
+inline constexpr const char* kAppTitle = "Surfkeep";
+
+// Error beep and box (unless text is empty), change to ProgramDir, exit code 1.
+[[noreturn]] void FatalBox(App& app, const std::string& text);
+void ErrorBox(App& app, const std::string& text);
+void InfoBox(App& app, const std::string& text);
+// buttons is Buttons::YesNo or Buttons::YesNoCancel; returns IdYes, IdNo or IdCancel.
+int QuestionBox(App& app, const std::string& text, Buttons buttons);
+
+// Runs one command the way the application's message loop runs a handler: an
+// I/O error or registry error that escapes it is shown in a box ("I/O error "
+// and the number, caption "Surfkeep"), the progress window is taken away, and
+// the program goes on. ProgramEnded passes through.
+void RunCommand(App& app, const std::function<void()>& command);
+
+}  // namespace shell

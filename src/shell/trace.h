@@ -1,0 +1,23 @@
+// The trace of "!" runs, written to standard output. A closed or broken
+// output never stops the program: write errors are ignored.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace shell {
+
+class Trace {
+ public:
+  explicit Trace(std::FILE* out = stdout) : out_(out) {}
+  void SetOutput(std::FILE* out) { out_ = out; }
+  // Writes text as it is.
+  void Write(std::string_view text);
+  // Writes text followed by CR LF.
+  void Line(std::string_view text);
+
+ private:
+  std::FILE* out_;
+};
+
+}  // namespace shell

@@ -1,0 +1,197 @@
+#include "win/env.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "win/errors.h"
+#include "win/host_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace win {
+
+namespace {
+
+char UpperDrive(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDriveLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+void EnsureLink(const fs::path& link, const fs::path& target) {
+  std::error_code ec;
+  if (fs::symlink_status(link, ec).type() == fs::file_type::not_found) {
+    fs::create_directory_symlink(target, link, ec);
+  }
+}
+
+}  // namespace
+
+Env::Env(fs::path prefix) : prefix_(std::move(prefix)) {
+  for (auto& d : current_dirs_) d = "\\";
+  std::error_code ec;
+  fs::create_directories(prefix_ / "dosdevices", ec);
+  bool fresh_c = !fs::exists(prefix_ / "drive_c", ec);
+  fs::create_directories(prefix_ / "drive_c", ec);
+  EnsureLink(prefix_ / "dosdevices" / "c:", "../drive_c");
+  EnsureLink(prefix_ / "dosdevices" / "z:", "/");
+  fs::path c_root = DriveRoot('C');
+  if (!c_root.empty() && !detail::FindEntryNoCase(c_root, "WINDOWS")) {
+    fs::create_directories(c_root / (fresh_c ? "WINDOWS" : "windows"), ec);
+  }
+}
+
+fs::path Env::DefaultPrefix() {
+  if (const char* p = std::getenv("SURFKEEP_PREFIX"); p != nullptr && *p != '\0') return p;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
+    return fs::path(x) / "surfkeep";
+  }
+  const char* home = std::getenv("HOME");
+  return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "surfkeep";
+}
+
+fs::path Env::DriveRoot(char letter) const {
+  if (!IsDriveLetter(letter)) return {};
+  char lower = static_cast<char>(UpperDrive(letter) - 'A' + 'a');
+  fs::path link = prefix_ / "dosdevices" / (std::string(1, lower) + ":");
+  struct stat st;
+  if (::stat(link.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return link;
+}
+
+DriveType Env::GetDriveType(char letter) const {
+  if (DriveRoot(letter).empty()) return DriveType::NoRootDir;
+  char u = UpperDrive(letter);
+  if (u == 'A' || u == 'B') return DriveType::Removable;
+  return DriveType::Fixed;
+}
+
+int64_t Env::DiskFree(char letter) const {
+  fs::path root = DriveRoot(letter);
+  if (root.empty()) return -1;
+  struct statvfs sv;
+  if (::statvfs(root.c_str(), &sv) != 0) return -1;
+  return static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+}
+
+std::string Env::CurrentDir(char drive) const {
+  char d = drive == 0 ? current_drive_ : UpperDrive(drive);
+  if (!IsDriveLetter(d)) return {};
+  return std::string(1, d) + ":" + current_dirs_[d - 'A'];
+}
+
+std::pair<char, std::string> Env::SplitDrive(const std::string& dos_path) {
+  if (dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0])) {
+    return {UpperDrive(dos_path[0]), dos_path.substr(2)};
+  }
+  return {0, dos_path};
+}
+
+std::string Env::FullPath(const std::string& dos_path) const {
+  auto [drive, rest] = SplitDrive(dos_path);
+  if (drive == 0) {
+    // "\\server\share" names are not supported.
+    if (rest.size() >= 2 && (rest[0] == '\\' || rest[0] == '/') &&
+        (rest[1] == '\\' || rest[1] == '/')) {
+      return {};
+    }
+    drive = current_drive_;
+  }
+  std::string combined = rest;
+  if (combined.empty() || (combined[0] != '\\' && combined[0] != '/')) {
+    combined = current_dirs_[drive - 'A'] + "\\" + combined;
+  }
+  std::vector<std::string> out;
+  for (const std::string& raw : SplitComponents(combined)) {
+    std::string part = detail::NormaliseComponent(raw);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(part);
+  }
+  std::string full(1, drive);
+  full += ":";
+  if (out.empty()) return full + "\\";
+  for (const std::string& p : out) full += "\\" + p;
+  return full;
+}
+
+fs::path Env::ToHost(const std::string& dos_path) const {
+  std::string full = FullPath(dos_path);
+  if (full.empty()) return {};
+  fs::path host = DriveRoot(full[0]);
+  if (host.empty()) return {};
+  bool exists = true;
+  for (const std::string& part : SplitComponents(full.substr(3))) {
+    if (part.empty()) continue;
+    if (exists) {
+      if (auto found = detail::FindEntryNoCase(host, part)) {
+        host /= *found;
+        continue;
+      }
+      exists = false;
+    }
+    host /= part;
+  }
+  return host;
+}
+
+std::string Env::FromHost(const fs::path& host_path) const {
+  std::error_code ec;
+  fs::path target = fs::weakly_canonical(fs::absolute(host_path, ec), ec);
+  char best = 0;
+  size_t best_len = 0;
+  fs::path best_root;
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    fs::path root = DriveRoot(d);
+    if (root.empty()) continue;
+    fs::path canon = fs::weakly_canonical(root, ec);
+    if (ec) continue;
+    auto rel = target.lexically_relative(canon);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    size_t len = canon.native().size();
+    if (best == 0 || len > best_len) {
+      best = d;
+      best_len = len;
+      best_root = canon;
+    }
+  }
+  if (best == 0) return {};
+  std::string out(1, best);
+  out += ":";
+  fs::path rel = target.lexically_relative(best_root);
+  if (rel == ".") return out + "\\";
+  for (const auto& part : rel) out += "\\" + part.string();
+  return out;
+}
+
+int Env::ChDir(const std::string& dos_path) {
+  std::string full = FullPath(dos_path);
+  if (full.empty()) return kPathNotFound;
+  if (DriveRoot(full[0]).empty()) return kInvalidDrive;
+  struct stat st;
+  fs::path host = ToHost(full);
+  if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+  current_drive_ = full[0];
+  current_dirs_[full[0] - 'A'] = full.substr(2);
+  return kNoError;
+}
+
+}  // namespace win

@@ -1,0 +1,63 @@
+// The DOS world the programs see, mapped onto a host folder laid out like a
+// Wine prefix: drives are the symlinks in <prefix>/dosdevices, C: is drive_c.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace win {
+
+enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5 };
+
+class Env {
+ public:
+  // Opens the prefix, creating dosdevices/c: -> ../drive_c, dosdevices/z: -> /
+  // and drive_c/WINDOWS when they are missing.
+  explicit Env(std::filesystem::path prefix);
+
+  // SURFKEEP_PREFIX, else ${XDG_DATA_HOME:-~/.local/share}/surfkeep.
+  static std::filesystem::path DefaultPrefix();
+
+  const std::filesystem::path& Prefix() const { return prefix_; }
+
+  // Host folder of a drive's root (the dosdevices link target), empty when the
+  // drive does not exist.
+  std::filesystem::path DriveRoot(char letter) const;
+  DriveType GetDriveType(char letter) const;
+  // Free bytes on a drive, -1 when the drive has no root.
+  int64_t DiskFree(char letter) const;
+
+  // Current drive letter (upper case) and per-drive current directories.
+  char CurrentDrive() const { return current_drive_; }
+  // "C:\" or "C:\SUB\DIR" (no trailing backslash but at the root).
+  std::string CurrentDir(char drive = 0) const;
+  // ChDir to a DOS path (may name another drive, which then becomes current).
+  // Returns a DOS error code, 0 on success.
+  int ChDir(const std::string& dos_path);
+
+  // Full, normalised DOS path: drive letter in capitals, "\" separators, "."
+  // and ".." resolved, trailing dots and blanks of each component dropped.
+  // Empty when the path has no usable drive.
+  std::string FullPath(const std::string& dos_path) const;
+
+  // Host path of a DOS path. Each existing component is matched
+  // case-insensitively (an exact match wins); components that do not exist are
+  // kept as spelled. Empty when the drive does not exist.
+  std::filesystem::path ToHost(const std::string& dos_path) const;
+
+  // DOS path of a host path: through the drive whose root holds it (the longest
+  // match), else through Z: (which maps "/"). Empty when none holds it.
+  std::string FromHost(const std::filesystem::path& host_path) const;
+
+  // Splits a DOS path into drive letter (0 if none) and the rest.
+  static std::pair<char, std::string> SplitDrive(const std::string& dos_path);
+
+ private:
+  std::filesystem::path prefix_;
+  char current_drive_ = 'C';
+  std::array<std::string, 26> current_dirs_;  // "\SUB\DIR" per drive, "\" at root
+};
+
+}  // namespace win

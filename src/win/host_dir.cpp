@@ -1,0 +1,50 @@
+#include "win/host_dir.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace win::detail {
+
+namespace {
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+  }
+  return true;
+}
+
+std::string UpperName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperChar(c);
+  return out;
+}
+
+std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,
+                                           const std::string& name) {
+  struct stat st;
+  if (::lstat((dir / name).c_str(), &st) == 0) return name;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* e = ::readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::string NormaliseComponent(std::string_view component) {
+  if (component == "." || component == "..") return std::string(component);
+  size_t end = component.size();
+  while (end > 0 && (component[end - 1] == '.' || component[end - 1] == ' ')) --end;
+  return std::string(component.substr(0, end));
+}
+
+}  // namespace win::detail

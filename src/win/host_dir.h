@@ -1,0 +1,22 @@
+// Host-side helpers of the environment layer: case-insensitive lookup of one
+// name in a host folder, and the ASCII case folding that DOS names use.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win::detail {
+
+bool EqualNoCase(std::string_view a, std::string_view b);
+std::string UpperName(std::string_view s);
+// The entry of dir spelled exactly as name, else the first one that matches
+// regardless of case (in the folder's listing order); nothing when none.
+std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,
+                                           const std::string& name);
+// Drops trailing dots and blanks of a path component, as Win32 does; "." and
+// ".." stay as they are.
+std::string NormaliseComponent(std::string_view component);
+
+}  // namespace win::detail

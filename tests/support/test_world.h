@@ -1,0 +1,51 @@
+// A fresh program world for one test: a temporary prefix, the environment on
+// it, a recording front end, a memory clipboard and the program object, whose
+// terminator throws shell::ProgramEnded instead of ending the test process.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "shell/app.h"
+#include "support/recorder_ui.h"
+#include "win/clipboard.h"
+#include "win/env.h"
+
+namespace testing_support {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class TestWorld {
+ public:
+  // program_dir: the DOS folder used as ProgramDir; it is created.
+  explicit TestWorld(const std::string& program_dir = "C:\\SURFKEEP\\");
+
+  const std::filesystem::path& prefix() const { return temp_.path(); }
+  // Host path of a DOS path in this world.
+  std::filesystem::path Host(const std::string& dos) const { return env.ToHost(dos); }
+  // Writes a file (creating its folders) at a DOS path; returns its host path.
+  std::filesystem::path WriteFile(const std::string& dos, const std::string& bytes);
+  std::string ReadFile(const std::string& dos) const;
+  bool Exists(const std::string& dos) const;
+
+ private:
+  TempDir temp_;
+
+ public:
+  win::Env env;
+  RecorderUi ui;
+  win::MemoryClipboard clipboard;
+  shell::App app;
+};
+
+}  // namespace testing_support
