@@ -11,6 +11,7 @@
 #include "shell/wait_dlg.h"
 #include "win/clipboard.h"
 #include "win/env.h"
+#include "win/files.h"
 
 namespace win {
 class ProgramStarter;
@@ -56,6 +57,11 @@ class App {
   SaveRunState save;
   TWaitDlg wait;  // the ProgressWindow
   Trace trace;
+
+  // The one generated page open at a time (written through WriteOrFail), and
+  // Navigator's cache index file while a scan reads it.
+  win::TextFile OutputPage;
+  win::BinaryFile FatFile;
 
   // Ends the program with an exit code. Tests install one that throws
   // ProgramEnded; the program's default exits the process.
