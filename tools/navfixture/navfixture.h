@@ -1,0 +1,147 @@
+// Builds Navigator user folders for tests, benchmarks and the demo: the cache
+// index file CACHE/FAT.DB with records laid out byte for byte as Navigator 3
+// for Win32 wrote them (little-endian), the cache files those records name,
+// a bookmark file and prefs.js. Writes host files directly; depends on no
+// library of the program itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace navfixture {
+
+// Request methods as Navigator numbers them in a record.
+inline constexpr int kGet = 0;
+inline constexpr int kPost = 1;
+inline constexpr int kHead = 2;
+
+// 1 June 1998 12:00:00 UTC: the default date of records and files.
+inline constexpr int32_t kDefaultTime = 896702400;
+
+// Seconds since 1970 (UTC) of a calendar date; no clock is read.
+int32_t UtcTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+
+// One cached document as Navigator's cache index holds it.
+struct CacheRecord {
+  std::string url;
+  std::string cache_name;  // "M0PP2P2H.HTM"; may end in a dot ("M0PP2P5N.")
+  std::string content_type = "text/html";
+  int32_t last_modified = kDefaultTime;
+  int32_t last_accessed = kDefaultTime;
+  int32_t expires = 0;
+  int32_t content_length = 0;
+  int method = kGet;  // kGet, kPost or kHead
+  bool ssl = false;   // security on: key sizes 128/40, a cipher name and a certificate
+  bool netsite = false;
+  int32_t lock_date = 0;
+  std::string content_encoding;  // empty: stored as length 0
+  std::string charset;           // empty: stored as length 0
+  bool incomplete = false;
+  std::optional<int32_t> real_content_length;  // default: content_length
+  // Stored only for POST (method 1); empty: a form-data header is used.
+  std::string post_headers;
+};
+
+// The data part of a record: record size, version 3, the dates, the name, the
+// flags and lengths, method, content type, encoding, charset, the trailing
+// fields and URL length + 19 zero bytes.
+std::string EncodeData(const CacheRecord& record);
+// The key: key size (URL length + 13), URL length + 1, the URL, a NUL,
+// int32 0; a POST key adds int32 16 and a 16-byte digest.
+std::string EncodeKey(const CacheRecord& record);
+// EncodeData followed by EncodeKey, as a pair lies on a page.
+std::string EncodeRecord(const CacheRecord& record);
+
+// The three records Navigator keeps beside the documents: INT_DiskCacheSize,
+// INT_DiskCacheNumber (4-byte counts) and INT_ExternalCacheNameString.
+std::string EncodeInternalRecords(int32_t disk_cache_size, int32_t disk_cache_number);
+
+enum class Filler {
+  kZeros,  // zero bytes
+  kNoise,  // seeded random bytes that never contain "M" (so they start no name)
+};
+
+struct FatDbOptions {
+  // Lay pairs out on 4096-byte pages after a header page, packed from the end
+  // of each page with an offset table at its start, as a hash file does.
+  // Off: pairs follow each other, separated by `gap` filler bytes.
+  bool paged = true;
+  std::size_t gap = 8;  // filler bytes between pairs (both layouts)
+  Filler filler = Filler::kNoise;
+  unsigned seed = 1;
+  bool internal_records =
+      true;  // INT_DiskCacheSize, INT_DiskCacheNumber, INT_ExternalCacheNameString
+  // Every n-th record (1-based) is stored a second time later in the file,
+  // as a leftover copy of an old page; 0: none.
+  int duplicate_every = 0;
+  // Stale records written after the live ones (leftover copies, ghosts whose
+  // cache files are gone). Written as given.
+  std::vector<CacheRecord> leftovers;
+  // Pad the file with filler up to at least this many bytes (whole pages when
+  // paged).
+  std::size_t min_size = 0;
+};
+
+// A whole FAT.DB holding the records (and options' extras).
+std::string BuildFatDb(const std::vector<CacheRecord>& records, const FatDbOptions& options = {});
+
+// A cache file as it lies in CACHE. A name ending in a dot is written
+// without it, as Windows drops trailing dots.
+struct CacheFile {
+  std::string name;
+  std::string bytes;
+  std::time_t mtime = kDefaultTime;
+};
+
+// A Navigator user folder.
+struct Profile {
+  std::vector<CacheRecord> records;
+  FatDbOptions fat_options;
+  std::vector<CacheFile> cache_files;
+  std::time_t fat_mtime = kDefaultTime;
+  std::optional<std::string> bookmark_file;  // bookmark.htm text
+  std::optional<std::string> prefs_js;       // prefs.js text
+};
+
+// Writes CACHE/FAT.DB, CACHE/<cache files>, bookmark.htm and prefs.js (the
+// last two when present) under the host folder, creating folders as needed.
+// Throws std::filesystem::filesystem_error or std::runtime_error on failure.
+void WriteProfile(const std::filesystem::path& navigator_user_dir_on_host, const Profile& profile);
+
+// The host path a cache file name is written to (trailing dots dropped).
+std::filesystem::path CacheFilePath(const std::filesystem::path& navigator_user_dir_on_host,
+                                    std::string_view cache_name);
+
+// The demo profile: a few dozen entries on several servers (http, https, ftp,
+// gopher), pages with links between them, a page without title, a long
+// title, GIF and JPEG pictures, plain text, a missing cache file, a
+// duplicate record, a ghost record, a name with a trailing dot, a bookmark
+// file and prefs.js. Fixed dates: the same bytes on every call.
+Profile DemoProfile();
+
+// Benchmark data: `entries` distinct text/html records spread over `servers`
+// servers, each with its page (with a title) in the cache. Same seed, same bytes.
+Profile SyntheticProfile(int entries, int servers, unsigned seed);
+
+// A FAT.DB of at least `bytes` bytes filled with distinct records (about one
+// in eight of them pictures, a few POST and long-address records) on pages.
+std::string BuildLargeFatDb(std::size_t bytes, unsigned seed);
+void WriteLargeFatDb(const std::filesystem::path& file, std::size_t bytes, unsigned seed);
+
+// Small helpers the tests use to make cases.
+// A Navigator-style cache file name: "M0" + six digits/capitals from serial +
+// "." + up to four characters of the URL's extension (upper-cased).
+std::string CacheNameFor(unsigned serial, std::string_view url);
+// A small HTML page; title empty: no TITLE tag.
+std::string HtmlPage(std::string_view title, std::string_view body);
+// Tiny valid pictures made by this project.
+std::string TinyGif();   // 1x1 GIF89a
+std::string TinyJpeg();  // 8x8 baseline JPEG
+
+}  // namespace navfixture
