@@ -432,7 +432,7 @@ bool TextFile::Fill() {
   pos_ = 0;
   char chunk[kTextBuffer];
   for (;;) {
-    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, read_block_));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw IoError(errno == EISDIR ? kAccessDenied : kReadFault);
@@ -452,6 +452,10 @@ int TextFile::Peek() {
     return -1;
   }
   return static_cast<unsigned char>(c);
+}
+
+void TextFile::SetTextBuf(size_t bytes) {
+  read_block_ = std::clamp<size_t>(bytes, 1, kTextBuffer);
 }
 
 bool TextFile::Eof() { return Peek() < 0; }

@@ -122,6 +122,10 @@ class TextFile {
   int Rewrite(const Env& env, const std::string& dos_path);  // create or empty, write
   int Append(const Env& env, const std::string& dos_path);   // write at the end
 
+  // Size of the blocks the input is read in (Pascal's SetTextBuf), 1 to 4096
+  // bytes; 4096 unless set.
+  void SetTextBuf(size_t bytes);
+
   // True at the end of the data or at a Ctrl-Z.
   bool Eof();
   // The next line without its line end; at most max_length bytes are kept, the
@@ -151,6 +155,7 @@ class TextFile {
   bool at_ctrl_z_ = false;
   std::string buffer_;
   size_t pos_ = 0;
+  size_t read_block_ = 4096;
 };
 
 }  // namespace win
