@@ -1,0 +1,93 @@
+#include "bookmarks/line_pass.h"
+
+#include <utility>
+
+#include "shell/pascal.h"
+#include "shell/strings.h"
+
+namespace bookmarks {
+
+using shell::Copy;
+using shell::Delete;
+using shell::Insert;
+using shell::Pos;
+using shell::PosFrom;
+
+namespace {
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kRuleAfterHeading = "\r\n<HR size=5 width=100%>\r\n";
+}  // namespace
+
+LinePass::LinePass(const ListLetters& letters, std::string header, PieceWriter write,
+                   shell::Trace& trace)
+    : letters_(letters), header_(std::move(header)), write_(std::move(write)), trace_(trace) {}
+
+void LinePass::Take(std::string line) {
+  // The marks are looked for case-blind; upper-casing keeps every position.
+  const std::string upper = shell::UpperAscii(line);
+  if (Pos("<A ", upper) == 0) {
+    TakePlainLine(line, upper);
+  } else {
+    TakeBookmarkLine(line, upper);
+  }
+}
+
+void LinePass::TakePlainLine(std::string& line, const std::string& upper) {
+  long title_end = Pos("</TITLE>", upper);
+  if (title_end > 0) {
+    write_(header_);
+    Insert(" * ", line, title_end);
+  }
+  line += kLineEnd;
+  write_(line);
+  if (Pos("</H1>", upper) > 0) write_(kRuleAfterHeading);
+}
+
+bool LinePass::Kept(const std::string& upper) const {
+  bool protocol = (letters_.H && Pos("HTTP://", upper) > 0) ||
+                  (letters_.G && Pos("GOPHER://", upper) > 0) ||
+                  (letters_.F && Pos("FTP://", upper) > 0) || Pos("FILE://", upper) > 0;
+  if (!protocol) return false;
+  bool picture = Pos(".JPG", upper) > 0 || Pos(".GIF", upper) > 0;
+  return !picture || letters_.P;
+}
+
+// Positions that are not found are 0 and take part in the arithmetic as they
+// are; Copy, Delete and Insert clamp them the way Pascal does.
+void LinePass::TakeBookmarkLine(std::string& line, const std::string& upper) {
+  if (!Kept(upper)) return;
+  long anchor_end = Pos("</A>", line);
+  long tag_end = Pos("\">", line);
+  if (!letters_.T) {
+    // The title goes; without addresses an empty bracket stands in for it.
+    Delete(line, tag_end + 2, anchor_end - tag_end - 2);
+    if (!letters_.A) Insert("<b>[]</b>", line, tag_end + 2);
+    anchor_end = Pos("</A>", line);
+  }
+  if (!letters_.A) {
+    line += kLineEnd;
+    write_(line);
+    ++count_;
+    return;
+  }
+  // The address: between the first two double quotes from the "<A " on.
+  std::string address;
+  long open_quote = PosFrom("\"", line, Pos("<A ", upper));
+  if (open_quote > 0) {
+    long close_quote = PosFrom("\"", line, open_quote + 1);
+    if (close_quote > 0) address = Copy(line, open_quote + 1, close_quote - open_quote - 1);
+  }
+  Insert("<b>", line, tag_end + 2);
+  anchor_end = Pos("</A>", line);
+  std::string out = Copy(line, 1, anchor_end - 1);
+  out += "</b> ";
+  write_(out);
+  if (letters_.T) write_(" ...");
+  address += "</A>";
+  address += kLineEnd;
+  write_(address);
+  ++count_;
+  if (letters_.Trace) trace_.Write("#");
+}
+
+}  // namespace bookmarks

@@ -1,0 +1,71 @@
+#include "bookmarks/scan_bookmarks.h"
+
+#include <cstdint>
+#include <string>
+
+#include "bookmarks/bookmark_list.h"
+#include "bookmarks/list_run.h"
+#include "navigator/transfer.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "shell/strings.h"
+
+namespace bookmarks {
+
+namespace {
+
+constexpr const char* kProgressText = "making bookmarks index";
+constexpr const char* kInputNotFoundText =
+    "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !";
+constexpr const char* kOutputNotWritableText = "Unable to write output file!";
+constexpr const char* kEmptyListText =
+    "BOOKLIST FILE WILL BE EMPTY:\r\n\r\n There are no bookmarks, or No addresses found for "
+    "those Filtering options!";
+constexpr const char* kResultCaption = "Surfkeep Result";
+constexpr int32_t kMaxReportedCount = 20000;
+
+void OfferList(shell::App& app, int32_t count) {
+  const std::string list_path = ListFilePath(app.settings);
+  const std::string question = shell::IntToText(count) + " addresses in output list BOOKLIST.HTM." +
+                               "\r\n" + "\r\n" + "Send the list to Navigator now ? " + "\r\n" +
+                               "(Click No to Copy address to clipboard!)";
+  int answer =
+      app.ui.MessageBox(question, kResultCaption, shell::Icon::None, shell::Buttons::YesNoCancel);
+  if (answer == shell::IdYes) {
+    if (shell::HasLetter(app, 'y')) {
+      navigator::TransferDDE(app, list_path);
+    } else {
+      navigator::RunNavigator(app, list_path);
+    }
+  } else if (answer == shell::IdNo) {
+    app.clipboard.SetText(shell::PathToFileUrl(list_path));
+  }
+}
+
+}  // namespace
+
+void ScanBookmarksCommand(shell::App& app) {
+  app.wait.Show();
+  app.wait.SetLine(2, kProgressText);
+  int32_t result = 0;
+  try {
+    result = BuildBookmarkList(app, app.settings.OptionString);
+  } catch (...) {
+    app.wait.Close();
+    throw;
+  }
+  app.wait.Close();
+
+  if (result == kInputNotFound) {
+    shell::ErrorBox(app, kInputNotFoundText);
+  } else if (result == kOutputNotWritable) {
+    shell::ErrorBox(app, kOutputNotWritableText);
+  } else if (result == 0) {
+    shell::InfoBox(app, kEmptyListText);
+  } else if (result >= 1 && result <= kMaxReportedCount) {
+    OfferList(app, result);
+  }
+}
+
+}  // namespace bookmarks
