@@ -43,6 +43,9 @@ struct Settings {
   int SortMode = 0;  // 0 unsorted, 1 by server address, 2 by surfing date
   bool TraceMode = false;
   bool VerifyChanged = false;
+  // True while a hand-over's DDE conversation with Navigator is open; a
+  // hand-over asked for meanwhile does nothing.
+  bool DdeLinkOpen = false;
 };
 
 // The four positional command-line arguments. An argument counts as given

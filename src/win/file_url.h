@@ -1,0 +1,21 @@
+// Translation of the program's DOS file URLs ("file:///C|/DIR/PAGE.HTM") to
+// host file URLs ("file:///home/u/.local/share/surfkeep/drive_c/DIR/PAGE.HTM"),
+// for host programs that are handed a page.
+#pragma once
+
+#include <string>
+
+#include "win/env.h"
+
+namespace win {
+
+// True for "file:///X|" followed by nothing or by "/..." (X a drive letter).
+bool IsDosFileUrl(const std::string& url);
+
+// The host file URL of a DOS file URL: the path goes through the prefix's
+// drives (case-blind), the host path is percent-encoded, a "#fragment" is
+// kept. Any other text, or a URL on a drive that does not exist, is returned
+// unchanged.
+std::string HostFileUrl(const Env& env, const std::string& url);
+
+}  // namespace win
