@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "shell/forms/about_box.h"
 
 namespace shell {
 
@@ -15,6 +16,17 @@ class TMainWin {
   static constexpr const char* kCaption = "Surfkeep32";
   static constexpr int kClientWidth = 426;
   static constexpr int kClientHeight = 188;
+  // The application's help file, the help on using help, and the pages
+  // handed to Navigator from the menu (all in ProgramDir).
+  static constexpr const char* kHelpFile = "Surfkeep.hlp";
+  static constexpr const char* kUsingHelpFile = "WINHELP.HLP";
+  static constexpr const char* kGuidePage = "webguide.htm";
+  static constexpr const char* kSavedPage = "SAVED.HTM";
+
+  // The about box, shown modally by "&About ..."; the front end sets how it
+  // runs (AboutBox.RunModal). The save, options and configure dialogs join
+  // it when their commands land.
+  TAboutBox AboutBox;
 
   // Events.
   void FormCreate();
