@@ -41,7 +41,8 @@ int ParseAnswer(const std::string& word) {
 
 int ConsoleUi::MessageBox(const std::string& text, const std::string& caption, shell::Icon,
                           shell::Buttons buttons) {
-  std::fprintf(err_, "[%s] %s\n", caption.c_str(), ShowLines(text).c_str());
+  std::string line = "[" + caption + "] " + ShowLines(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), err_);
   int answer = shell::IdOk;
   if (buttons != shell::Buttons::Ok) {
     bool has_cancel = buttons == shell::Buttons::YesNoCancel;

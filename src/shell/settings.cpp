@@ -14,9 +14,6 @@ namespace {
 constexpr const char* kOldConfigMessage =
     "Configuration is old.\r\n\r\nPlease configure again and check options!";
 constexpr const char* kWriteFailedMessage = "Unable to write configuration file";
-// Written first and renamed over the settings file, so that a failed write
-// never leaves a half-written file behind.
-constexpr const char* kTempFileName = "Surfkeep.CF$";
 
 void StripTrailing(std::string& line) {
   while (!line.empty() && (line.back() == '\0' || line.back() == '\t' || line.back() == ' ')) {
@@ -65,7 +62,7 @@ bool LoadSettings(App& app) {
 
 void SaveSettings(App& app) {
   Settings& s = app.settings;
-  const std::string temp = s.ProgramDir + kTempFileName;
+  const std::string temp = s.ProgramDir + kSettingsTempFileName;
   win::TextFile file;
   if (file.Rewrite(app.env, temp) != 0) FatalBox(app, kWriteFailedMessage);
   try {

@@ -12,29 +12,32 @@ class App;
 inline constexpr const char* kDefaultOptions = "hfgtasnb";
 inline constexpr const char* kSettingsFileName = "Surfkeep.CFG";
 inline constexpr const char* kSettingsVersion = "5.00";
+// SaveSettings writes this file beside the settings file first and renames it
+// over the old one, so a failed write never leaves a half-written file.
+inline constexpr const char* kSettingsTempFileName = "Surfkeep.CF$";
 
 // The flags of one run, one per run letter.
 struct RunFlagSet {
-  bool P = false;  // list pictures
-  bool O = false;  // delete existing local files (also set by J)
-  bool L = false;  // save mode
-  bool R = false;  // follow other links
+  bool P = false;      // list pictures
+  bool O = false;      // delete existing local files (also set by J)
+  bool L = false;      // save mode
+  bool R = false;      // follow other links
   bool Trace = false;  // "!"
-  bool T = false;  // page titles
-  bool A = false;  // addresses
-  bool S = false;  // server separation
-  bool W = false;  // new window
-  bool C = false;  // colored
-  bool B = false;  // back paper
-  bool M = false;  // move from cache
-  bool J = false;  // delete from cache
+  bool T = false;      // page titles
+  bool A = false;      // addresses
+  bool S = false;      // server separation
+  bool W = false;      // new window
+  bool C = false;      // colored
+  bool B = false;      // back paper
+  bool M = false;      // move from cache
+  bool J = false;      // delete from cache
 };
 
 struct Settings {
-  std::string ProgramDir;    // ends with a backslash
-  std::string FatPath;       // "FAT="
-  std::string NavigatorExe;  // "RUN="
-  std::string BookmarkFile;  // "BMF="
+  std::string ProgramDir;                      // ends with a backslash
+  std::string FatPath;                         // "FAT="
+  std::string NavigatorExe;                    // "RUN="
+  std::string BookmarkFile;                    // "BMF="
   std::string OptionString = kDefaultOptions;  // "OPT="
   bool OptionsChanged = false;
   std::string NavigatorDir;  // formed at the start of every scan

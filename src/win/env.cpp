@@ -43,6 +43,8 @@ void EnsureLink(const fs::path& link, const fs::path& target) {
 }  // namespace
 
 Env::Env(fs::path prefix) : prefix_(std::move(prefix)) {
+  // Every front end makes its Env first, before any file is opened.
+  detail::ReserveStandardDescriptors();
   for (auto& d : current_dirs_) d = "\\";
   std::error_code ec;
   fs::create_directories(prefix_ / "dosdevices", ec);

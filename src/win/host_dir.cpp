@@ -1,7 +1,9 @@
 #include "win/host_dir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace win::detail {
 
@@ -45,6 +47,18 @@ std::string NormaliseComponent(std::string_view component) {
   size_t end = component.size();
   while (end > 0 && (component[end - 1] == '.' || component[end - 1] == ' ')) --end;
   return std::string(component.substr(0, end));
+}
+
+void ReserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1) continue;
+    int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null < 0) return;
+    if (null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
 }
 
 }  // namespace win::detail

@@ -18,5 +18,9 @@ std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,
 // Drops trailing dots and blanks of a path component, as Win32 does; "." and
 // ".." stay as they are.
 std::string NormaliseComponent(std::string_view component);
+// Points standard input, output and error at /dev/null when the process was
+// started with one of them closed, so that a file opened later cannot take
+// that descriptor and receive the trace or the console's message lines.
+void ReserveStandardDescriptors();
 
 }  // namespace win::detail

@@ -1,0 +1,99 @@
+#!/bin/sh
+# Entry script of the project.
+#   ./do run    build, then run the main job on the bundled demo data
+#   ./do test   build and run every test (the normal build, then the sanitizer build)
+# Missing Debian packages are installed first (with sudo when not root).
+set -eu
+
+cd "$(dirname "$0")"
+
+PACKAGES="build-essential cmake libgtest-dev libgmock-dev pkg-config qt6-base-dev xvfb xauth libbenchmark-dev attr"
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+say() { printf '%s\n' "do: $*" >&2; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    say "need root rights to run: $*  (install sudo or run as root)"
+    exit 1
+  fi
+}
+
+# True when the package lists hold at least one package index.
+have_package_lists() {
+  ls /var/lib/apt/lists/ 2>/dev/null | grep -q '_Packages'
+}
+
+ensure_packages() {
+  missing=""
+  for p in $PACKAGES; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    case "$status" in
+      *" installed") ;;
+      *) missing="$missing $p" ;;
+    esac
+  done
+  [ -z "$missing" ] && return 0
+  say "installing missing Debian packages:$missing"
+  if ! have_package_lists; then
+    say "the package lists are empty: running apt-get update"
+    as_root apt-get update
+  fi
+  # shellcheck disable=SC2086
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; then
+    say "install failed; refreshing the package lists and trying once more"
+    as_root apt-get update
+    # shellcheck disable=SC2086
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+  fi
+}
+
+build() {
+  preset=$1
+  say "configuring and building (preset $preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# The main job on bundled demo data. For now: surfkeep-cli starts on a fresh,
+# temporary environment prefix, where it finds no settings and shows the
+# first-run message, then saves its options there.
+run_main_job() {
+  cli=build/default/src/cli/surfkeep-cli
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/surfkeep-demo.XXXXXX")
+  say "running surfkeep-cli on the fresh prefix $prefix"
+  mkdir -p "$prefix/drive_c/SURFKEEP"
+  "$cli" --prefix "$prefix" --program-dir 'C:\SURFKEEP' save-options
+  say "settings written to $prefix/drive_c/SURFKEEP/Surfkeep.CFG:"
+  tr -d '\r' <"$prefix/drive_c/SURFKEEP/Surfkeep.CFG"
+}
+
+run_tests() {
+  preset=$1
+  say "running the tests (preset $preset)"
+  QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$JOBS"
+}
+
+case "${1:-}" in
+  run)
+    ensure_packages
+    build default
+    run_main_job
+    ;;
+  test)
+    ensure_packages
+    build default
+    run_tests default
+    build asan
+    run_tests asan
+    say "all tests passed"
+    ;;
+  *)
+    echo "usage: ./do run | ./do test" >&2
+    exit 2
+    ;;
+esac
