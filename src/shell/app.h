@@ -62,6 +62,8 @@ class App {
   // Navigator's cache index file while a scan reads it.
   win::TextFile OutputPage;
   win::BinaryFile FatFile;
+  // The date text of FAT.DB, taken before each scan, for the page footers.
+  std::string FatDateText;
 
   // Ends the program with an exit code. Tests install one that throws
   // ProgramEnded; the program's default exits the process.
