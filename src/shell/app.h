@@ -25,7 +25,10 @@ namespace shell {
 // The values of the current save run.
 struct SaveRunState {
   std::string LocalDir;
-  std::string SaveAddress;
+  // The requested local directory name (set by the save dialog, replaced by
+  // command-line argument 4); LocalDir is formed from it at every save run.
+  std::string LocalDirName = "LOCAL";
+  std::string SaveAddress = "/";
   bool KeepExistingFiles = false;
   std::string SaveIndexName;
   long TransferredFiles = 0;
