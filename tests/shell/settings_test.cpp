@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "shell/app.h"
 #include "support/test_world.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using testing_support::TestWorld;
+
+constexpr const char* kCfg = "C:\\SURFKEEP\\Surfkeep.CFG";
+constexpr const char* kOldMessage =
+    "Configuration is old.\r\n\r\nPlease configure again and check options!";
+
+// A string literal with its NUL bytes.
+template <size_t N>
+std::string Bytes(const char (&s)[N]) {
+  return std::string(s, N - 1);
+}
 
 TEST(SettingsTest, SaveThenLoadRoundTrip) {
   TestWorld w;
@@ -22,6 +37,312 @@ TEST(SettingsTest, SaveThenLoadRoundTrip) {
   EXPECT_TRUE(shell::LoadSettings(fresh.app));
   EXPECT_EQ(fresh.app.settings.OptionString, "hfgt");
   EXPECT_TRUE(fresh.ui.boxes.empty());
+}
+
+TEST(LoadSettingsTest, NoFileGivesDefaultsAndNoMessage) {
+  TestWorld w;
+  EXPECT_FALSE(shell::LoadSettings(w.app));
+  EXPECT_EQ(w.app.settings.OptionString, "hfgtasnb");
+  EXPECT_EQ(w.app.settings.FatPath, "");
+  EXPECT_TRUE(w.ui.boxes.empty());
+}
+
+// One settings file per case: what LoadSettings returns, the values it leaves,
+// and whether the "Configuration is old" box came.
+TEST(LoadSettingsTest, FileContents) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool result;
+    std::string fat, run, bmf, opt;
+    bool old_box;
+  } cases[] = {
+      {"complete",
+       "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=C:\\B.HTM\r\nWCP=X\r\nOPT="
+       "hy\r\n",
+       true, "C:\\N\\CACHE\\FAT.DB", "C:\\N\\N.EXE", "C:\\B.HTM", "hy", false},
+      {"trailing blanks tabs NULs",
+       Bytes("VER=5.00 \t\r\nFAT=C:\\My Files\\FAT.DB \0\t \0\r\nRUN=R\t\r\nOPT=ab  \r\n"), true,
+       "C:\\My Files\\FAT.DB", "R", "", "ab", false},
+      {"key anywhere in a line", "VER=5.00\r\nFAT=F\r\nRUN=R\r\nXOPT=htp\r\n", true, "F", "R", "",
+       "htp", false},
+      {"empty OPT", "VER=5.00\r\nFAT=F\r\nRUN=R\r\nOPT=\r\n", true, "F", "R", "", "", false},
+      {"no VER keeps paths, loses letters", "FAT=F\r\nRUN=R\r\nBMF=B\r\nOPT=xyz\r\n", true, "F",
+       "R", "B", "hfgtasnb", true},
+      {"VER cut to ten characters", "VER=5.00      X\r\nFAT=F\r\nRUN=R\r\nOPT=q\r\n", true, "F",
+       "R", "", "hfgtasnb", true},
+      {"other version", "VER=4.00\r\nFAT=F\r\nRUN=R\r\nOPT=q\r\n", true, "F", "R", "", "hfgtasnb",
+       true},
+      {"later line wins", "VER=5.00\r\nFAT=A\r\nFAT=B\r\nRUN=R\r\n", true, "B", "R", "", "hfgtasnb",
+       false},
+      {"no RUN is not configured", "VER=5.00\r\nFAT=F\r\n", false, "F", "", "", "hfgtasnb", false},
+      {"empty file", "", false, "", "", "", "hfgtasnb", true},
+      {"no line ends", "VER=5.00FAT=F", false, "F", "", "", "hfgtasnb", true},
+      {"LF only lines are one line", "VER=5.00\nFAT=F\nRUN=R\n", true, "F\nRUN=R\n", "R\n", "",
+       "hfgtasnb", true},
+      {"Ctrl-Z ends the file", "VER=5.00\r\nFAT=F\r\n\x1ARUN=R\r\n", false, "F", "", "", "hfgtasnb",
+       false},
+      {"unix file", "VER=5.00\nOPT=t\n", false, "", "", "", "hfgtasnb", true},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    w.WriteFile(kCfg, c.file);
+    EXPECT_EQ(shell::LoadSettings(w.app), c.result) << c.name;
+    EXPECT_EQ(w.app.settings.FatPath, c.fat) << c.name;
+    EXPECT_EQ(w.app.settings.NavigatorExe, c.run) << c.name;
+    EXPECT_EQ(w.app.settings.BookmarkFile, c.bmf) << c.name;
+    EXPECT_EQ(w.app.settings.OptionString, c.opt) << c.name;
+    bool old_box = !w.ui.boxes.empty() && w.ui.boxes[0].text == kOldMessage &&
+                   w.ui.boxes[0].caption == "Surfkeep Information";
+    EXPECT_EQ(old_box, c.old_box) << c.name;
+    EXPECT_LE(w.ui.boxes.size(), 1u) << c.name;
+  }
+}
+
+TEST(LoadSettingsTest, ValuesAreCutTo255Characters) {
+  TestWorld w;
+  std::string fat(300, 'f'), run(100000, 'r');
+  w.WriteFile(kCfg,
+              "VER=5.00\r\nFAT=" + fat + "\r\nRUN=" + run + "\r\nOPT=" + std::string(256, 'o'));
+  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_EQ(w.app.settings.FatPath, std::string(255, 'f'));
+  EXPECT_EQ(w.app.settings.NavigatorExe, std::string(255, 'r'));
+  EXPECT_EQ(w.app.settings.OptionString, std::string(255, 'o'));
+}
+
+TEST(LoadSettingsTest, MissingKeysKeepTheValuesInMemory) {
+  TestWorld w;
+  w.app.settings.FatPath = "C:\\OLD\\FAT.DB";
+  w.app.settings.NavigatorExe = "C:\\OLD\\N.EXE";
+  w.app.settings.BookmarkFile = "C:\\OLD\\B.HTM";
+  w.app.settings.OptionString = "ht";
+  w.WriteFile(kCfg, "VER=5.00\r\nBMF=C:\\NEW\\B.HTM\r\n");
+  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_EQ(w.app.settings.FatPath, "C:\\OLD\\FAT.DB");
+  EXPECT_EQ(w.app.settings.BookmarkFile, "C:\\NEW\\B.HTM");
+  EXPECT_EQ(w.app.settings.OptionString, "ht");
+}
+
+TEST(LoadSettingsTest, BadInputIsReadWithoutHarm) {
+  std::string garbage;
+  for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  std::string nuls(5000, '\0');
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"binary garbage", garbage},
+      {"garbage around keys", garbage + "\rFAT=F\rRUN=R\r" + garbage},
+      {"only NULs", nuls},
+      {"NULs inside lines", "FAT=" + nuls + "X\r\n" + nuls},
+      {"long lines without ends", std::string(100000, 'a') + "FAT=" + std::string(100000, 'b')},
+      {"Ctrl-Z in the middle", "FAT=F\r\nRUN=R\x1A" + garbage},
+      {"a lone CR", "\r"},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    w.WriteFile(kCfg, c.file);
+    shell::LoadSettings(w.app);
+    for (const std::string* v : {&w.app.settings.FatPath, &w.app.settings.NavigatorExe,
+                                 &w.app.settings.BookmarkFile, &w.app.settings.OptionString}) {
+      EXPECT_LE(v->size(), 255u) << c.name;
+    }
+  }
+  TestWorld w;
+  w.WriteFile(kCfg, std::string(100000, 'a') + "FAT=" + std::string(100000, 'b'));
+  shell::LoadSettings(w.app);
+  EXPECT_EQ(w.app.settings.FatPath, std::string(255, 'b'));
+  w.WriteFile(kCfg, "FAT=F\r\nRUN=R\x1A" + garbage);
+  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_EQ(w.app.settings.NavigatorExe, "R");
+}
+
+TEST(LoadSettingsTest, UnreadableSettingsFileIsLikeNone) {
+  TestWorld w;
+  fs::create_directories(w.Host(kCfg));  // a folder in the file's place
+  EXPECT_FALSE(shell::LoadSettings(w.app));
+  EXPECT_TRUE(w.ui.boxes.empty());
+}
+
+class SaveSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.app.settings.FatPath = "C:\\N\\CACHE\\FAT.DB";
+    w.app.settings.NavigatorExe = "C:\\N\\N.EXE";
+    w.app.settings.OptionsChanged = true;
+  }
+  // Runs SaveSettings and returns the exit code it ended with, or -1.
+  int Save() {
+    try {
+      shell::SaveSettings(w.app);
+    } catch (const shell::ProgramEnded& e) {
+      return e.code;
+    }
+    return -1;
+  }
+  bool FatalShown() const {
+    return w.ui.boxes.size() == 1 && w.ui.boxes[0].text == "Unable to write configuration file" &&
+           w.ui.boxes[0].caption == "Surfkeep ERROR";
+  }
+  TestWorld w;
+  const std::string old_file = "VER=5.00\r\nFAT=OLD\r\nRUN=OLD\r\nOPT=h\r\n";
+  const std::string temp = std::string("C:\\SURFKEEP\\") + shell::kSettingsTempFileName;
+};
+
+TEST_F(SaveSettingsTest, WritesSixLinesAndClearsOptionsChanged) {
+  w.WriteFile("C:\\SURFKEEP\\surfkeep.cfg", old_file);  // any spelling is replaced
+  w.app.settings.BookmarkFile = "C:\\My Docs\\bookmark.htm";
+  EXPECT_EQ(Save(), -1);
+  EXPECT_EQ(w.ReadFile(kCfg),
+            "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=C:\\My "
+            "Docs\\bookmark.htm\r\n"
+            "WCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n");
+  EXPECT_FALSE(w.app.settings.OptionsChanged);
+  EXPECT_FALSE(w.Exists(temp));
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(w.Host("C:\\SURFKEEP"))) files += e.exists();
+  EXPECT_EQ(files, 1);
+  EXPECT_TRUE(w.ui.boxes.empty());
+}
+
+TEST_F(SaveSettingsTest, FailedWriteKeepsTheOldFile) {
+  w.WriteFile(kCfg, old_file);
+  fs::create_symlink("/dev/full", w.Host(temp));  // the write fails after the open
+  EXPECT_EQ(Save(), 1);
+  EXPECT_TRUE(FatalShown());
+  EXPECT_EQ(w.ReadFile(kCfg), old_file);
+  EXPECT_TRUE(w.app.settings.OptionsChanged);
+}
+
+TEST_F(SaveSettingsTest, FailedCreateKeepsTheOldFile) {
+  w.WriteFile(kCfg, old_file);
+  fs::create_directories(w.Host(temp + "\\in the way"));  // a folder where the file goes
+  EXPECT_EQ(Save(), 1);
+  EXPECT_TRUE(FatalShown());
+  EXPECT_EQ(w.ReadFile(kCfg), old_file);
+  EXPECT_EQ(w.ui.beeps, std::vector<shell::Beep>{shell::Beep::Error});
+}
+
+TEST_F(SaveSettingsTest, FailedReplaceLeavesNoTemporaryFile) {
+  fs::create_directories(w.Host(std::string(kCfg) + "\\sub"));  // a folder named Surfkeep.CFG
+  EXPECT_EQ(Save(), 1);
+  EXPECT_TRUE(FatalShown());
+  EXPECT_FALSE(w.Exists(temp));
+}
+
+TEST_F(SaveSettingsTest, MissingProgramFolderIsFatal) {
+  w.app.settings.ProgramDir = "C:\\NOWHERE\\";
+  EXPECT_EQ(Save(), 1);
+  EXPECT_TRUE(FatalShown());
+}
+
+TEST(LettersTest, HasLetterAndSetLetter) {
+  TestWorld w;
+  EXPECT_TRUE(shell::HasLetter(w.app, 'h'));
+  EXPECT_FALSE(shell::HasLetter(w.app, 'H'));  // case-sensitive
+  shell::SetLetter(w.app, false, 'q');
+  EXPECT_EQ(w.app.settings.OptionString, "hfgtasnb");
+  EXPECT_FALSE(w.app.settings.OptionsChanged);
+  shell::SetLetter(w.app, true, 'h');
+  EXPECT_FALSE(w.app.settings.OptionsChanged);
+  shell::SetLetter(w.app, true, 'y');
+  EXPECT_EQ(w.app.settings.OptionString, "hfgtasnby");
+  EXPECT_TRUE(w.app.settings.OptionsChanged);
+  w.app.settings.OptionString = "hxhx";
+  shell::SetLetter(w.app, false, 'x');  // the first occurrence goes
+  EXPECT_EQ(w.app.settings.OptionString, "hhx");
+  // Unchanged stays marked.
+  shell::SetLetter(w.app, false, 'q');
+  EXPECT_TRUE(w.app.settings.OptionsChanged);
+}
+
+TEST(RunLettersTest, FlagsAndSortMode) {
+  struct Case {
+    const char* arg1;
+    const char* letters;
+    const char* run_letters;
+    int sort;
+    bool trace;
+  } cases[] = {
+      {"", "hfgtasdub", "HFGTASDUB", 2, false},
+      {"", "hfgtasub", "HFGTASUB", 0, false},
+      {"", "hfgtas", "HFGTAS", 1, false},
+      {"!d", "hfgtasub", "!DHFGTASUB", 2, true},
+      {"", "h\xE9\xC4z1!", "H\xE9\xC4Z1!", 1, true},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    w.app.cmdline.args[0] = c.arg1;
+    w.app.save.KeepExistingFiles = true;
+    shell::ParseRunLetters(w.app, c.letters);
+    EXPECT_EQ(w.app.settings.RunLetters, c.run_letters);
+    EXPECT_EQ(w.app.settings.SortMode, c.sort) << c.letters;
+    EXPECT_EQ(w.app.settings.TraceMode, c.trace) << c.letters;
+    EXPECT_EQ(w.app.settings.RunFlags.Trace, c.trace) << c.letters;
+    EXPECT_FALSE(w.app.save.KeepExistingFiles);
+  }
+}
+
+TEST(RunLettersTest, EachLetterSetsItsFlag) {
+  using F = shell::RunFlagSet;
+  struct Case {
+    char letter;
+    bool F::*flag;
+  } cases[] = {{'p', &F::P}, {'o', &F::O}, {'l', &F::L}, {'r', &F::R}, {'!', &F::Trace},
+               {'t', &F::T}, {'a', &F::A}, {'s', &F::S}, {'w', &F::W}, {'c', &F::C},
+               {'b', &F::B}, {'m', &F::M}, {'j', &F::J}};
+  for (const Case& c : cases) {
+    TestWorld w;
+    shell::ParseRunLetters(w.app, std::string("nizxy") + c.letter);
+    for (const Case& other : cases) {
+      bool expected = other.letter == c.letter || (c.letter == 'j' && other.letter == 'o');
+      EXPECT_EQ(w.app.settings.RunFlags.*other.flag, expected) << c.letter << " " << other.letter;
+    }
+  }
+  // A later parse clears what the earlier one set.
+  TestWorld w;
+  shell::ParseRunLetters(w.app, "pj");
+  shell::ParseRunLetters(w.app, "h");
+  EXPECT_FALSE(w.app.settings.RunFlags.P || w.app.settings.RunFlags.O || w.app.settings.RunFlags.J);
+}
+
+TEST(NavigatorDirTest, FromArgumentOrFatPath) {
+  struct Case {
+    const char* arg2;
+    const char* fat;
+    const char* dir;
+  } cases[] = {
+      {"C:\\Netscape\\Users\\Me", "C:\\Other\\Cache\\FAT.DB", "C:\\NETSCAPE\\USERS\\ME\\"},
+      {"d:\\nav\\", "", "D:\\NAV\\"},
+      {"/", "C:\\Netscape\\Cache\\FAT.DB", "C:\\Netscape\\"},
+      {"", "C:\\Netscape\\Cache\\FAT.DB", "C:\\Netscape\\"},
+      {"", "c:\\nav\\cache\\cache\\fat.db", "c:\\nav\\"},
+      {"", "C:\\Netscape\\FAT.DB", "\\"},  // no CACHE: the root of the current drive
+      {"", "", "C:\\SURFKEEP\\"},
+      {"/", "", "C:\\SURFKEEP\\"},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    w.app.cmdline.args[1] = c.arg2;
+    w.app.settings.FatPath = c.fat;
+    shell::FormNavigatorDir(w.app);
+    EXPECT_EQ(w.app.settings.NavigatorDir, c.dir) << c.arg2 << " " << c.fat;
+  }
+}
+
+TEST(ProgramDirTest, CutAtTheLastBackslash) {
+  EXPECT_EQ(shell::ProgramDirFromProgramPath("C:\\SURFKEEP\\SURFKEEP.EXE"), "C:\\SURFKEEP\\");
+  EXPECT_EQ(shell::ProgramDirFromProgramPath("Z:\\usr\\bin\\surfkeep-cli"), "Z:\\usr\\bin\\");
+  EXPECT_EQ(shell::ProgramDirFromProgramPath("C:\\X.EXE"), "C:\\");
+  EXPECT_EQ(shell::ProgramDirFromProgramPath("NOSLASH"), "");
+}
+
+TEST(CommandLineTest, AnArgumentCountsOnlyWhenNotEmpty) {
+  shell::CommandLine cl;
+  cl.args = {"", "D:\\", "", ""};
+  EXPECT_FALSE(cl.Given(1));
+  EXPECT_TRUE(cl.Given(2));
+  EXPECT_FALSE(cl.Given(4));
 }
 
 }  // namespace
