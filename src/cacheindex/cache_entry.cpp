@@ -1,0 +1,114 @@
+#include "cacheindex/cache_entry.h"
+
+#include <array>
+
+#include "shell/app.h"
+#include "win/files.h"
+
+namespace cacheindex {
+
+namespace {
+
+constexpr long kTitleBlock = 4096;
+
+bool Contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+
+bool IsChar(unsigned char c, char upper) { return c == upper || c == upper - 'A' + 'a'; }
+
+bool MatchesOnce(shell::App& app, const std::string& pattern, int mask) {
+  win::Finder finder;
+  win::SearchRec rec;
+  bool found = finder.FindFirst(app.env, pattern, mask, rec) == 0;
+  finder.FindClose();
+  return found;
+}
+
+}  // namespace
+
+std::string ContentLetter(std::string_view type) {
+  if (Contains(type, "html")) return "t";
+  if (Contains(type, "plain")) return "p";
+  if (Contains(type, "jpeg")) return "j";
+  if (Contains(type, "gif")) return "g";
+  return std::string(type.substr(0, 1));
+}
+
+std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter) {
+  std::string title;
+  if (!app.settings.RunFlags.T) return title;
+  if (letter.empty() || letter[0] != 't') return "&#002;";
+
+  win::BinaryFile file;
+  if (file.OpenRead(app.env, dos_path) != 0) {
+    title = "[?]";
+  } else {
+    // b[1..n] in the description's terms: b(i) is buffer[i - 1].
+    std::array<unsigned char, kTitleBlock> buffer;
+    long n = file.Read(buffer.data(), kTitleBlock);
+    file.Close();
+    if (n < 0) n = 0;
+    auto b = [&](long i) { return buffer[static_cast<size_t>(i - 1)]; };
+    long k = 0;
+    for (long i = 2; i <= n - 2; ++i) {
+      if (b(i - 1) == '<' && IsChar(b(i), 'T')) {
+        k = i;
+        break;
+      }
+    }
+    if (k > 0 && k + 6 < n && IsChar(b(k + 1), 'I') && IsChar(b(k + 2), 'T') &&
+        IsChar(b(k + 3), 'L') && IsChar(b(k + 4), 'E')) {
+      long j = k + 6;
+      while (j < n && j - k <= 96 && b(j) != '<' && b(j) != '>') {
+        if (b(j) >= 32) title += static_cast<char>(b(j));
+        ++j;
+      }
+      if (j - k > 96) title += "...";
+    }
+  }
+  if (app.settings.TraceMode) {
+    app.trace.Write("=");
+  }
+  return title;
+}
+
+std::string DateStampText(uint32_t stamp) {
+  uint32_t year = ((stamp >> 25) & 0x7F) + 1980;
+  uint32_t month = (stamp >> 21) & 0x0F;
+  uint32_t day = (stamp >> 16) & 0x1F;
+  return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+}
+
+std::string FileDateText(shell::App& app, const std::string& dos_path) {
+  int64_t age = win::FileAge(app.env, dos_path);
+  if (age < 0) return "?\?/?\?/?\?\?\?";  // four question-mark groups
+  return DateStampText(static_cast<uint32_t>(age));
+}
+
+int32_t FileDateOrZero(shell::App& app, const std::string& dos_path) {
+  int64_t age = win::FileAge(app.env, dos_path);
+  return age < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(age));
+}
+
+std::string ServerPart(std::string_view url) {
+  size_t p = url.find("://");
+  if (p == std::string_view::npos || p == 0) return std::string(url);
+  std::string_view rest = url.substr(p + 3, 255);
+  size_t q = rest.find('/');
+  if (q == std::string_view::npos) return std::string(url);
+  // 1-based: the first p + q + 2 characters, with p and q counted from 1.
+  return std::string(url.substr(0, (p + 1) + (q + 1) + 2));
+}
+
+bool FileFound(shell::App& app, const std::string& pattern) {
+  return MatchesOnce(
+      app, pattern,
+      win::faReadOnly | win::faHidden | win::faSysFile | win::faVolumeID | win::faArchive);
+}
+
+bool PathFound(shell::App& app, const std::string& pattern) {
+  return MatchesOnce(app, pattern, win::faDirectory);
+}
+
+}  // namespace cacheindex

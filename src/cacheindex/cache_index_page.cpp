@@ -1,0 +1,156 @@
+#include "cacheindex/cache_index_page.h"
+
+#include "cacheindex/cache_entry.h"
+#include "cacheindex/cache_scanner.h"
+#include "cacheindex/index_table.h"
+#include "cacheindex/page_conventions.h"
+#include "cacheindex/save_run_hook.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "shell/strings.h"
+
+namespace cacheindex {
+
+namespace {
+
+std::string Escape(std::string_view s, const char* quote, const char* less, const char* greater) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) {
+    switch (ch) {
+      case '"':
+        out += quote;
+        break;
+      case '<':
+        out += less;
+        break;
+      case '>':
+        out += greater;
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EscapeForLink(std::string_view address) { return Escape(address, "%22", "%3C", "%3E"); }
+
+std::string EscapeForText(std::string_view address) {
+  return Escape(address, "&quot;", "&lt;", "&gt;");
+}
+
+void SetFatDateText(shell::App& app, std::string text) { app.FatDateText = std::move(text); }
+
+const std::string& FatDateText(const shell::App& app) { return app.FatDateText; }
+
+std::string_view SortName(int sort_mode) {
+  switch (sort_mode) {
+    case 1:
+      return "server address";
+    case 2:
+      return "surfing date";
+    default:
+      return "unsorted";
+  }
+}
+
+void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
+                    std::string_view letter, const std::string& href, const std::string& shown) {
+  const shell::Settings& s = app.settings;
+  const shell::RunFlagSet& f = s.RunFlags;
+  const std::string file = s.NavigatorDir + "CACHE\\" + name;
+  std::string title = PageTitle(app, file, letter);
+  if (s.SortMode == 2) {
+    std::string d = FileDateText(app, file);
+    if (d != lines.last_date) WriteOrFail(app, "<p>" + d);
+    lines.last_date = std::move(d);
+  }
+  std::string server = ServerPart(shown);
+  if (f.S && server != lines.last_server) WriteOrFail(app, "<p>");
+  WriteOrFail(app, "\r\n<LI><A HREF=\"" + EscapeForLink(href) + "\"");
+  if (f.W) WriteOrFail(app, " target=\"_new\" ");
+  if (f.T && title.empty()) title = "(" + EscapeForText(server) + ")";
+  lines.last_server = std::move(server);
+  if (!title.empty()) title = "<b>" + title + "</b>";
+  WriteOrFail(app, "> " + title);
+  if (f.A) {
+    WriteOrFail(app, " ");
+    if (!title.empty()) WriteOrFail(app, " ...");
+    WriteOrFail(app, EscapeForText(shown) + "</A>");
+  } else {
+    WriteOrFail(app, "</A>");
+  }
+}
+
+void WriteCacheIndexHeader(shell::App& app) {
+  const shell::RunFlagSet& f = app.settings.RunFlags;
+  WriteOrFail(app, std::string("<HTML>\r\n<HEAD>\r\n<TITLE>* Local cache contents *</TITLE>\r\n"
+                               "</HEAD>\r\n<BODY ") +
+                       (f.C ? "bgcolor=#00ddcc" : " ") + " ");
+  WriteOrFail(app, f.B ? std::string(kLinkAttributes) + ">\r\n" : std::string(">\r\n"));
+  WriteOrFail(app, std::string(kGeneratedByComment) +
+                       "<A HREF=\"webguide.htm\"><IMG alt=\"Guide\" src=\"surfkico.gif\"> "
+                       "Guide</A> see \r\n");
+  WriteOrFail(app, "<A HREF=\"" + shell::PathToFileUrl(app.settings.NavigatorDir + "cookies.txt") +
+                       "\"> Cookies </A> see " + "\r\n" +
+                       "<A HREF=\"saved.htm\"> Saved dir. </A> see " + "\r\n");
+  WriteOrFail(app,
+              "<A HREF=\"booklist.htm\"> Bookmark List </A> \r\n<H2> This is what is available in "
+              "local cache</H2>\r\n<HR size=5 width=100%>\r\n<p>\r\n<UL>\r\n");
+}
+
+void WriteCacheIndexFooter(shell::App& app, int result) {
+  WriteOrFail(app, "\r\n</UL>\r\n<HR size=5 width=100%>\r\n<p><b>Addresses: " +
+                       shell::IntToText(result) + ",  On date: " + FatDateText(app) +
+                       ",   Sorted by: " + std::string(SortName(app.settings.SortMode)) +
+                       "</b><p>" + "\r\n");
+  WriteSignatureFooter(app);
+}
+
+void SortForRun(shell::App& app, IndexTable& table) {
+  const shell::Settings& s = app.settings;
+  if (s.RunFlags.L) {
+    const std::string& address = app.save.SaveAddress;
+    if (address != "/" && address.find(',') == std::string::npos) return;
+  }
+  if (s.SortMode == 1) table.SortByServer(table.Count());
+  if (s.SortMode == 2) table.SortByDate(table.Count());
+}
+
+void BuildCacheIndex(shell::App& app, int& result) {
+  result = 0;
+  IndexTable table;
+  IndexLineState lines;
+  if (!table.Allocate()) {
+    result = -255;
+    return;
+  }
+  const bool save_mode = app.settings.RunFlags.L;
+  if (!save_mode) WriteCacheIndexHeader(app);
+  app.wait.SetLine(3, "getting cache information");
+  ScanCacheIndex(app, table, lines, result);
+  app.FatFile.Close();
+  app.wait.SetLine(3, "sorting");
+  SortForRun(app, table);
+  if (save_mode) {
+    if (table.Full()) {
+      shell::InfoBox(app, "SAVING MIGHT BE INCOMPLETE:\r\nCache has more than: " +
+                              shell::IntToText(IndexTable::kCapacity) + " files");
+    }
+    result = SaveRun(app, table, lines);
+  } else {
+    for (int i = 1; i <= table.Count(); ++i) {
+      const IndexEntry& e = table[i];
+      WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(), e.address.str(),
+                     e.address.str());
+    }
+    WriteCacheIndexFooter(app, result);
+    app.OutputPage.Close();
+  }
+  table.Free();
+}
+
+}  // namespace cacheindex

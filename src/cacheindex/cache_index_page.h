@@ -1,0 +1,57 @@
+// The cache index page CACHE.HTM: BuildCacheIndex runs one cache index (or
+// save) run on what the scan command prepared, and WriteIndexLine writes one
+// list item, for this page and for the save index page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+class App;
+}
+
+namespace cacheindex {
+
+class IndexTable;
+
+// The last date and the last server written, for the paragraph breaks; both
+// start empty in every run.
+struct IndexLineState {
+  std::string last_date;
+  std::string last_server;
+};
+
+// The run's result starts at 0 and counts the entries found; on return FAT.DB
+// and, for a cache index, the output page are closed. Expects app.FatFile open
+// on FAT.DB, the run letters parsed and NavigatorDir formed, and (without run
+// letter L) app.OutputPage open on CACHE.HTM. -255 when the table cannot be
+// reserved.
+void BuildCacheIndex(shell::App& app, int& result);
+
+// One list item: an optional date and server paragraph, then the link to href
+// with the title and, with run letter A, the shown address. letter is a
+// content-type letter or a whole content type (its first character counts).
+void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
+                    std::string_view letter, const std::string& href, const std::string& shown);
+
+// The header and the footer of CACHE.HTM.
+void WriteCacheIndexHeader(shell::App& app);
+void WriteCacheIndexFooter(shell::App& app, int result);
+
+// "unsorted", "server address", "surfing date".
+std::string_view SortName(int sort_mode);
+
+// The date text of FAT.DB, taken by the scan command before the run.
+void SetFatDateText(shell::App& app, std::string text);
+const std::string& FatDateText(const shell::App& app);
+
+// An address as a link target: " < > as %22 %3C %3E.
+std::string EscapeForLink(std::string_view address);
+// An address as shown text: " < > as &quot; &lt; &gt;.
+std::string EscapeForText(std::string_view address);
+
+// Sorts the table as the run asks: by SortMode for a cache index; for a save
+// run only when the save address is "/" or a comma list.
+void SortForRun(shell::App& app, IndexTable& table);
+
+}  // namespace cacheindex

@@ -1,0 +1,27 @@
+// The scan of Navigator's cache index file: every record that matches the byte
+// pattern, passes the run's protocol and type filters and still has its cache
+// file becomes an entry of the index table, or, when it does not fit there, a
+// line written straight into the page.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+class App;
+}
+
+namespace cacheindex {
+
+class IndexTable;
+struct IndexLineState;
+
+// Reads app.FatFile from its first byte to its end. count is the run's result:
+// one is added for each new entry (those written straight into the page
+// included). Traces "#" per entry and shows "found links: N" every 10.
+void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count);
+
+// A name holding a character that Windows forbids in file names (/ : * ? " < >)
+// names no cache file: no path is formed from it.
+bool HasForbiddenNameChar(std::string_view name);
+
+}  // namespace cacheindex
