@@ -107,11 +107,16 @@ struct Profile {
   std::time_t fat_mtime = kDefaultTime;
   std::optional<std::string> bookmark_file;  // bookmark.htm text
   std::optional<std::string> prefs_js;       // prefs.js text
+  // Other files of the user folder itself (cookies.txt, ...).
+  std::vector<CacheFile> user_files;
 };
 
 // Writes CACHE/FAT.DB, CACHE/<cache files>, bookmark.htm and prefs.js (the
-// last two when present) under the host folder, creating folders as needed.
-// Throws std::filesystem::filesystem_error or std::runtime_error on failure.
+// last two when present) and the user files under the host folder, creating
+// folders as needed; each file gets its mtime (FAT.DB, bookmark.htm and
+// prefs.js: fat_mtime). Throws std::filesystem::filesystem_error or
+// std::runtime_error on failure, std::invalid_argument for a file name that
+// holds "/" (records may hold any name; files must stay in their folder).
 void WriteProfile(const std::filesystem::path& navigator_user_dir_on_host, const Profile& profile);
 
 // The host path a cache file name is written to (trailing dots dropped).
