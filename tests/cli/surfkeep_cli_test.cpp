@@ -1,0 +1,212 @@
+// surfkeep-cli run as a real process: exit codes, the "[CAPTION] TEXT" lines
+// on stderr, usage errors, the first-run box, and the settings file that
+// save-options and restore-defaults write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::TempDir;
+
+enum class Out { Capture, Closed, BrokenPipe };
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Spit(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class SurfkeepCliTest : public ::testing::Test {
+ protected:
+  // Runs the program with args and returns its exit code and output.
+  Result Run(const std::vector<std::string>& args, Out out = Out::Capture,
+             const std::string& exe = SURFKEEP_CLI) {
+    fs::path out_file = tmp.path() / "stdout", err_file = tmp.path() / "stderr";
+    std::vector<char*> argv;
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int in = ::open("/dev/null", O_RDONLY);
+      ::dup2(in, 0);
+      if (out == Out::Capture) {
+        ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      } else if (out == Out::Closed) {
+        ::close(1);
+      } else {
+        int p[2];
+        if (::pipe(p) != 0) ::_exit(126);
+        ::close(p[0]);
+        ::dup2(p[1], 1);
+      }
+      ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = Slurp(out_file);
+    r.err = Slurp(err_file);
+    fs::remove(out_file);
+    return r;
+  }
+  // Runs a command on the test prefix with C:\SURFKEEP as the program folder.
+  Result RunHere(std::vector<std::string> args, Out out = Out::Capture) {
+    args.insert(args.begin(), {"--prefix", prefix.string(), "--program-dir", "C:\\SURFKEEP"});
+    return Run(args, out);
+  }
+
+  void SetUp() override { fs::create_directories(prefix / "drive_c" / "SURFKEEP"); }
+
+  TempDir tmp;
+  fs::path prefix = tmp.path() / "prefix";
+  fs::path cfg = prefix / "drive_c" / "SURFKEEP" / "Surfkeep.CFG";
+};
+
+constexpr const char* kFirstRunLine =
+    "[Surfkeep Information] Configuration must be set on the first run or when reinstalling "
+    "Navigator or Surfkeep!\n\nGo to Options /Configure to set paths to Navigator.\n";
+constexpr const char* kFreshFile =
+    "VER=5.00\r\nFAT=\r\nRUN=\r\nBMF=\r\nWCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n";
+constexpr const char* kConfigured =
+    "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=\r\nWCP=X\r\nOPT=xyz\r\n";
+
+TEST_F(SurfkeepCliTest, UsageErrorsExitWith2) {
+  std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--bogus", "save-options"},
+      {"--answer", "maybe", "save-options"},
+      {"--prefix"},
+      {"frobnicate"},
+      {"save-options", "--extra"},
+      {"save-options", "--", "1", "2", "3", "4", "5"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> with_prefix{"--prefix", prefix.string()};
+    with_prefix.insert(with_prefix.end(), args.begin(), args.end());
+    Result r = Run(with_prefix);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.code, 2) << shown;
+    EXPECT_NE(r.err.find("usage: surfkeep-cli"), std::string::npos) << shown;
+  }
+  EXPECT_FALSE(fs::exists(cfg));
+}
+
+TEST_F(SurfkeepCliTest, FirstRunShowsTheBoxAndSaveOptionsWritesTheFile) {
+  Result r = RunHere({"save-options"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, kFirstRunLine);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Slurp(cfg), kFreshFile);
+  // The prefix was laid out on first use.
+  EXPECT_TRUE(fs::is_symlink(prefix / "dosdevices" / "c:"));
+  // Configured now? No: the paths are still empty, so the box comes again.
+  EXPECT_EQ(RunHere({"save-options"}).err, kFirstRunLine);
+}
+
+TEST_F(SurfkeepCliTest, RestoreDefaultsSavesAndSaysSo) {
+  Spit(cfg, kConfigured);
+  Result r = RunHere({"restore-defaults"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "[Surfkeep] Defaults restored\n");
+  EXPECT_EQ(
+      Slurp(cfg),
+      "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=\r\nWCP=C:\\SURFKEEP\\\r\n"
+      "OPT=hfgtasnb\r\n");
+}
+
+TEST_F(SurfkeepCliTest, OldConfigurationLosesItsLetters) {
+  Spit(cfg, "FAT=F\r\nRUN=R\r\nOPT=xyz\r\n");
+  Result r = RunHere({"save-options"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err,
+            "[Surfkeep Information] Configuration is old.\n\nPlease configure again and check "
+            "options!\n");
+  EXPECT_EQ(Slurp(cfg),
+            "VER=5.00\r\nFAT=F\r\nRUN=R\r\nBMF=\r\nWCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n");
+}
+
+TEST_F(SurfkeepCliTest, FailedWriteIsFatalAndKeepsTheOldFile) {
+  Spit(cfg, kConfigured);
+  fs::create_directories(cfg.parent_path() / "Surfkeep.CF$" / "in the way");
+  Result r = RunHere({"save-options"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "[Surfkeep ERROR] Unable to write configuration file\n");
+  EXPECT_EQ(Slurp(cfg), kConfigured);
+
+  fs::remove_all(cfg.parent_path());  // no program folder at all
+  r = RunHere({"restore-defaults"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err,
+            std::string(kFirstRunLine) + "[Surfkeep ERROR] Unable to write configuration file\n");
+}
+
+TEST_F(SurfkeepCliTest, ProgramDirIsTheBinarysOwnFolder) {
+  // A copy inside drive_c is found through C:, one elsewhere through Z:.
+  fs::path inside = prefix / "drive_c" / "Apps" / "Surf Keep" / "surfkeep-cli";
+  fs::path outside = tmp.path() / "bin" / "surfkeep-cli";
+  for (const fs::path& p : {inside, outside}) {
+    fs::create_directories(p.parent_path());
+    fs::copy_file(SURFKEEP_CLI, p);
+    fs::permissions(p, fs::perms::owner_exec, fs::perm_options::add);
+    Result r = Run({"--prefix", prefix.string(), "save-options"}, Out::Capture, p.string());
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string saved = Slurp(p.parent_path() / "Surfkeep.CFG");
+    std::string wcp = saved.substr(saved.find("WCP="), saved.find("\r\nOPT=") - saved.find("WCP="));
+    if (p == inside) {
+      EXPECT_EQ(wcp, "WCP=C:\\Apps\\Surf Keep\\");
+    } else {
+      std::string expected = "WCP=Z:" + fs::canonical(p.parent_path()).string() + "/";
+      for (char& c : expected) c = c == '/' ? '\\' : c;
+      EXPECT_EQ(wcp, expected);
+    }
+  }
+}
+
+TEST_F(SurfkeepCliTest, ClosedOrBrokenStdoutDoesNotStopTheProgram) {
+  Spit(cfg, kConfigured);
+  for (Out out : {Out::Closed, Out::BrokenPipe}) {
+    Result r = RunHere({"restore-defaults", "--", "!"}, out);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "[Surfkeep] Defaults restored\n");
+    // Nothing meant for stdout ended up in the settings file.
+    EXPECT_EQ(
+        Slurp(cfg),
+        "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=\r\nWCP=C:\\SURFKEEP\\\r\n"
+        "OPT=hfgtasnb\r\n");
+  }
+}
+
+TEST_F(SurfkeepCliTest, ArgumentsAfterDoubleDashAreNotCommandOptions) {
+  Result r = RunHere({"save-options", "--", "!d", "/", "http://x/", "LOCAL"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, kFirstRunLine);
+}
+
+}  // namespace
