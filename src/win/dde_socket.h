@@ -101,6 +101,8 @@ class DdeServer {
  private:
   struct Listener;
   struct Client;
+  // One poll round; true when something arrived.
+  bool RunRound(int timeout_ms);
   void Accept(Listener& l);
   // False when the client is to be dropped.
   bool HandleInput(Client& c);

@@ -1,0 +1,68 @@
+#include "win/file_url.h"
+
+#include <filesystem>
+
+namespace win {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+  for (size_t i = 0; prefix[i] != '\0'; ++i) {
+    if (i >= s.size()) return false;
+    char a = s[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+std::string PercentEncode(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (Unreserved(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsDosFileUrl(const std::string& url) {
+  if (!StartsWithNoCase(url, "file:///") || url.size() < 10) return false;
+  if (!IsLetter(url[8]) || url[9] != '|') return false;
+  return url.size() == 10 || url[10] == '/';
+}
+
+std::string HostFileUrl(const Env& env, const std::string& url) {
+  if (!IsDosFileUrl(url)) return url;
+  std::string rest = url.substr(10);
+  std::string fragment;
+  if (size_t hash = rest.find('#'); hash != std::string::npos) {
+    fragment = rest.substr(hash);
+    rest.erase(hash);
+  }
+  std::string dos = std::string(1, url[8]) + ":";
+  if (rest.empty()) rest = "/";
+  for (char c : rest) dos += c == '/' ? '\\' : c;
+  std::filesystem::path host = env.ToHost(dos);
+  if (host.empty()) return url;
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(host, ec);
+  if (!ec && !resolved.empty()) host = resolved;
+  return "file://" + PercentEncode(host.string()) + fragment;
+}
+
+}  // namespace win
