@@ -1,0 +1,194 @@
+// The byte pattern that finds records in FAT.DB, on small byte strings.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "byte_source.h"
+
+namespace {
+
+using literal_scan::Record;
+using scan_testing::Fast;
+using scan_testing::Literal;
+using Records = std::vector<Record>;
+
+std::string Z(size_t n) { return std::string(n, '\0'); }
+
+// Every input starts with one byte that the scan drops.
+std::string In(const std::string& bytes) { return "\x01" + bytes; }
+
+struct PatternCase {
+  const char* what;
+  std::string bytes;
+  Records expected;
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.what; }
+
+class RecordPattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(RecordPattern, FindsExactlyTheExpectedRecords) {
+  const PatternCase& c = GetParam();
+  EXPECT_EQ(Fast(c.bytes), c.expected) << c.what;
+  EXPECT_EQ(Literal(c.bytes), c.expected) << c.what;
+}
+
+const std::string kAddr = "http://www.example.com/dir/page.htm";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordPattern,
+    ::testing::Values(
+        PatternCase{"empty file", "", {}}, PatternCase{"one byte", "M", {}},
+        PatternCase{"Navigator's GET layout (12-byte skip)",
+                    In(scan_testing::Record("M0PP2P2H.HTM", "text/html", kAddr)),
+                    {{"M0PP2P2H.HTM", "text/html", kAddr}}},
+        PatternCase{"type as the 26th byte",
+                    In(scan_testing::Record("M0ABCDEF", "text/plain", kAddr, 20, false)),
+                    {{"M0ABCDEF", "text/plain", kAddr}}},
+        PatternCase{"seven-character name is skipped",
+                    In(scan_testing::Record("M0ABCDE", "text/html", kAddr)),
+                    {}},
+        PatternCase{"name stops at 12 characters; the 13th is the end byte",
+                    In("M0ABCDEF.HTMX" + Z(25) + "text/html" + Z(10) + kAddr + Z(1)),
+                    {{"M0ABCDEF.HTM", "text/html", kAddr}}},
+        PatternCase{"lower-case letters end the name",
+                    In(scan_testing::Record("M0abcdef", "text/html", kAddr)),
+                    {}},
+        PatternCase{"printable byte among the 25 field bytes",
+                    In("M0ABCDEF" + Z(10) + "A" + Z(15) + "text/html" + Z(10) + kAddr + Z(1)),
+                    {}},
+        PatternCase{"38th byte outside 32..127",
+                    In("M0ABCDEF" + Z(39) + "text/html" + Z(10) + kAddr + Z(1)),
+                    {}},
+        PatternCase{"html type gets t as its first character",
+                    In(scan_testing::Record("M0ABCDEF", "application/xhtml", kAddr)),
+                    {{"M0ABCDEF", "tpplication/xhtml", kAddr}}},
+        PatternCase{"type is cut at 25 characters",
+                    In(scan_testing::Record("M0ABCDEF", "application/x-surfkeep-long-type", kAddr)),
+                    {{"M0ABCDEF", "application/x-surfkeep-lo", kAddr}}},
+        PatternCase{"type shorter than 5 characters",
+                    In(scan_testing::Record("M0ABCDEF", "text", kAddr)),
+                    {}},
+        PatternCase{"address start found with 148 bytes before it",
+                    In(scan_testing::Record("M0ABCDEF", "text/html", "http://a/", 148)),
+                    {{"M0ABCDEF", "text/html", "http://a/"}}},
+        PatternCase{"search ends after 150 bytes: the address starts with the byte in front",
+                    In(scan_testing::Record("M0ABCDEF", "text/html", "http://a/", 149)),
+                    {{"M0ABCDEF", "text/html", std::string("\0http://a/", 10)}}},
+        PatternCase{"gopher and ftp starts",
+                    In(scan_testing::Record("M0AAAAAA.TXT", "text/plain", "gopher://g/1") +
+                       scan_testing::Record("M0BBBBBB.GIF", "image/gif", "ftp://f/p.gif")),
+                    {{"M0AAAAAA.TXT", "text/plain", "gopher://g/1"},
+                     {"M0BBBBBB.GIF", "image/gif", "ftp://f/p.gif"}}},
+        PatternCase{"M0 met in the address search starts a new record there",
+                    In("M0AAAAAA" + Z(38) + "text/html" + Z(30) +
+                       scan_testing::Record("M0BBBBBB", "text/html", kAddr)),
+                    {{"M0BBBBBB", "text/html", kAddr}}},
+        PatternCase{
+            "address cut at 256 characters",
+            In(scan_testing::Record("M0ABCDEF", "text/html", "http://h/" + std::string(300, 'x'))),
+            {{"M0ABCDEF", "text/html", "http://h/" + std::string(247, 'x')}}},
+        PatternCase{"an address cut by the end of the file is kept",
+                    In("M0ABCDEF" + Z(38) + "text/html" + Z(5) + "http://a.b/c"),
+                    {{"M0ABCDEF", "text/html", "http://a.b/c"}}},
+        PatternCase{"a record at offset 0 is never found",
+                    scan_testing::Record("M0ABCDEF", "text/html", kAddr),
+                    {}}),
+    [](const ::testing::TestParamInfo<PatternCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+TEST(RecordPatternBlocks, RecordsAcrossBlockBoundariesAreFoundTheSame) {
+  std::string bytes = In(Z(4090) + scan_testing::Record("M0ABCDEF.HTM", "text/html", kAddr) +
+                         Z(100) + scan_testing::Record("M0ABCDEG.GIF", "image/gif", kAddr));
+  Records expected = {{"M0ABCDEF.HTM", "text/html", kAddr}, {"M0ABCDEG.GIF", "image/gif", kAddr}};
+  for (long block : {4096L, 1L, 3L, 64L, 4095L}) {
+    EXPECT_EQ(Fast(bytes, block), expected) << block;
+    EXPECT_EQ(Literal(bytes, block), expected) << block;
+  }
+}
+
+TEST(RecordPatternBlocks, AFailedReadEndsTheScanKeepingWhatWasFound) {
+  std::string first = In(scan_testing::Record("M0ABCDEF", "text/html", kAddr));
+  std::string bytes =
+      first + Z(4096 - first.size() % 4096) + scan_testing::Record("M0ABCDEG", "text/html", kAddr);
+  cacheindex::ByteReader r = scan_testing::StringReader(bytes, 4096, 4096);
+  Records got;
+  cacheindex::FindCacheRecords(r, [&](std::string_view n, std::string_view t, std::string_view a) {
+    got.push_back({std::string(n), std::string(t), std::string(a)});
+  });
+  EXPECT_EQ(got, (Records{{"M0ABCDEF", "text/html", kAddr}}));
+  EXPECT_FALSE(r.Remains());
+}
+
+TEST(ByteReader, AfterTheEndEveryRequestGivesTheFirstByteOfTheLastBlock) {
+  std::string bytes = "abcdef";
+  cacheindex::ByteReader r = scan_testing::StringReader(bytes, 4);
+  std::string got;
+  for (int i = 0; i < 6; ++i) got += static_cast<char>(r.Next());
+  EXPECT_EQ(got, "abcdef");
+  EXPECT_TRUE(r.Remains());  // still true after the last byte was handed out
+  EXPECT_EQ(r.Next(), 'e');  // this read returned 0
+  EXPECT_FALSE(r.Remains());
+  EXPECT_EQ(r.Next(), 'e');
+}
+
+TEST(ByteReader, NothingEverReadGivesZeroBytes) {
+  std::string bytes;
+  cacheindex::ByteReader r = scan_testing::StringReader(bytes);
+  EXPECT_EQ(r.Next(), 0);
+  EXPECT_FALSE(r.Remains());
+  EXPECT_EQ(r.Next(), 0);
+}
+
+// The fast paths skip bytes in bulk; on dense random inputs built from the
+// pattern's own pieces they must find exactly what the step-by-step search
+// finds, whatever the block size.
+TEST(RecordPatternBlocks, FastPathsAgreeWithTheStepByStepSearch) {
+  const std::vector<std::string> pieces = {std::string(1, '\0'),
+                                           Z(25),
+                                           Z(11),
+                                           "M",
+                                           "M0",
+                                           "MA",
+                                           "0",
+                                           "X",
+                                           "M0ABCDEF",
+                                           "M0ABCDEF.HTM",
+                                           "text/html",
+                                           "image/gif",
+                                           "h",
+                                           "ht",
+                                           "http://",
+                                           "go",
+                                           "ft",
+                                           "g",
+                                           "f",
+                                           "://",
+                                           "x/y",
+                                           " ",
+                                           "\x7f",
+                                           "\x80",
+                                           "\xff",
+                                           Z(140)};
+  std::mt19937 rng(7);
+  int found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    size_t len = rng() % 4000;
+    while (bytes.size() < len) {
+      if (rng() % 4 == 0) {
+        bytes += static_cast<char>(rng() % 256);
+      } else {
+        bytes += pieces[rng() % pieces.size()];
+      }
+    }
+    long block = std::vector<long>{4096, 1, 5, 128}[round % 4];
+    Records lit = Literal(bytes, block);
+    found += static_cast<int>(lit.size());
+    ASSERT_EQ(Fast(bytes, block), lit) << "round " << round;
+  }
+  EXPECT_GT(found, 100);  // the inputs do exercise the record path
+}
+
+}  // namespace
