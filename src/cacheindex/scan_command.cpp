@@ -1,0 +1,194 @@
+#include "cacheindex/scan_command.h"
+
+#include "cacheindex/cache_entry.h"
+#include "cacheindex/cache_index_page.h"
+#include "cacheindex/page_conventions.h"
+#include "navigator/cache_verification.h"
+#include "navigator/transfer.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "shell/pascal.h"
+#include "shell/settings.h"
+#include "shell/strings.h"
+
+namespace cacheindex {
+
+namespace {
+
+constexpr const char* kResultCaption = "Surfkeep Result";
+constexpr const char* kDefaultLocalDirName = "LOCAL";
+
+// Traces go to standard output only in a traced run.
+void TraceLine(shell::App& app, const std::string& line) {
+  if (app.settings.TraceMode) app.trace.Line(line);
+}
+
+// LocalDir from the requested name: a name beginning with "." becomes LOCAL;
+// one trailing backslash goes; the name is cut before its first "." and
+// ".H" appended; a name without a folder lies in ProgramDir.
+std::string FormLocalDir(const shell::App& app, std::string name) {
+  if (shell::Copy(name, 1, 1) == ".") name = kDefaultLocalDirName;
+  if (!name.empty() && name.back() == '\\') name.pop_back();
+  long dot = shell::Pos(".", name);
+  if (dot > 0) name = shell::Copy(name, 1, dot - 1);
+  name += ".H";
+  if (shell::Pos("\\", name) == 0) name = app.settings.ProgramDir + name;
+  return name;
+}
+
+// Step 9 of a run: a save request forms and prepares its local directory,
+// then BuildCacheIndex hands the table to the save run. Returns false when the
+// run stopped before BuildCacheIndex (FAT.DB is then closed).
+bool RunSaveRequest(shell::App& app, int& result) {
+  shell::SaveRunState& save = app.save;
+  if (app.cmdline.Given(3)) save.SaveAddress = app.cmdline.Arg(3);
+  save.SaveAddress = shell::UpperAscii(save.SaveAddress);
+  if (app.cmdline.Given(4)) save.LocalDirName = app.cmdline.Arg(4);
+  save.LocalDir = FormLocalDir(app, save.LocalDirName);
+  const std::string drive = shell::Copy(save.LocalDir, 1, 2);
+  if (drive == "A:" || drive == "B:") shell::InfoBox(app, "Insert diskette please !");
+  const SaveRequestSteps& steps = SaveSteps();
+  // Without the saving subsystem the request ends here, silently, as when
+  // the user declines.
+  result =
+      steps.PrepareLocalDir != nullptr ? steps.PrepareLocalDir(app, save.LocalDir) : kScanDeclined;
+  if (result != 0) {
+    if (result == kScanNoLocalDir) TraceLine(app, "Unable to create directory: " + save.LocalDir);
+    app.FatFile.Close();
+    return false;
+  }
+  BuildCacheIndex(app, result);
+  return true;
+}
+
+}  // namespace
+
+SaveRequestSteps& SaveSteps() {
+  static SaveRequestSteps steps;
+  return steps;
+}
+
+std::string CacheIndexPagePath(const shell::App& app) {
+  return app.settings.ProgramDir + "CACHE.HTM";
+}
+
+void RunScan(shell::App& app, const std::string& letters, int& result) {
+  result = kScanNoMemory;
+  shell::FormNavigatorDir(app);
+  const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
+  const std::string page = CacheIndexPagePath(app);
+  shell::ParseRunLetters(app, letters);
+  if (!FileFound(app, input)) {
+    TraceLine(app, "unable to find input" + input);
+    result = kScanFatNotFound;
+    return;
+  }
+  TraceLine(app, "\r\n" + input);
+  SetFatDateText(app, FileDateText(app, input));
+  if (app.FatFile.OpenRead(app.env, input) != 0) {
+    TraceLine(app, "unable to access input" + input);
+    result = kScanFatNotOpened;
+    return;
+  }
+  if (app.settings.RunFlags.L) {
+    if (!RunSaveRequest(app, result)) return;
+  } else {
+    if (OpenOutputPage(app, page) != 0) {
+      TraceLine(app, "Unable to open output: " + page);
+      app.FatFile.Close();
+      result = kScanOutputFailed;
+      return;
+    }
+    BuildCacheIndex(app, result);
+  }
+  if (app.settings.TraceMode) {
+    app.trace.Write("\r\n");
+    app.trace.Line("Options: " + app.settings.RunLetters);
+  }
+}
+
+void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters) {
+  app.wait.Show();
+  app.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
+  int result = kScanNoMemory;
+  RunScan(app, letters, result);
+  app.wait.Close();
+  ReportScanResult(app, cache_mode, result);
+}
+
+namespace {
+
+std::string CacheResultText(int n) {
+  return shell::IntToText(n) + " addresses found and listed in CACHE.HTM." + "\r\n" + "\r\n" +
+         "Set Navigator Network/Advanced Preferences:" + "\r\n" +
+         "Cache | Verify documents = NEVER" + "\r\n" + "\r\n" +
+         "Send the index to Navigator now to surf off-line? " + "\r\n" +
+         "(Click No to Copy address to clipboard!)";
+}
+
+std::string SaveResultText(const shell::App& app, int n) {
+  return shell::IntToText(n) + " files transfered." + "\r\n" + "\r\n" +
+         "Index of saved pages is :" + "\r\n" + app.save.LocalDir + "\\" + app.save.SaveIndexName +
+         "\r\n" + "\r\n" + "Send the index to Navigator now ? " + "\r\n" +
+         "(Click No to Copy address to clipboard!)";
+}
+
+// The result question for a count: offer the page to Navigator.
+void ResultQuestion(shell::App& app, bool cache_mode, int n) {
+  std::string text;
+  if (cache_mode) {
+    text = CacheResultText(n);
+  } else {
+    text = SaveResultText(app, n);
+    app.save.SaveDone = true;
+    if (SaveSteps().BuildSavedPage != nullptr) {
+      SaveSteps().BuildSavedPage(app, app.settings.OptionString);
+    }
+  }
+  const int answer = app.ui.MessageBox(text, kResultCaption, shell::Icon::Information,
+                                       shell::Buttons::YesNoCancel);
+  const std::string page =
+      cache_mode ? CacheIndexPagePath(app) : app.save.LocalDir + "\\" + app.save.SaveIndexName;
+  if (answer == shell::IdYes) {
+    if (cache_mode) navigator::SetCacheVerification(app, 2);
+    if (shell::HasLetter(app, 'y')) {
+      navigator::TransferDDE(app, page);
+    } else {
+      navigator::RunNavigator(app, page);
+    }
+  } else if (answer == shell::IdNo) {
+    app.clipboard.SetText(shell::PathToFileUrl(page));
+  }
+}
+
+}  // namespace
+
+void ReportScanResult(shell::App& app, bool cache_mode, int result) {
+  switch (result) {
+    case kScanFatNotOpened:
+      shell::ErrorBox(app, "INPUT FILE NOT ACCESSIBLE! ");
+      return;
+    case 0:
+      shell::InfoBox(app,
+                     "OUTPUT IS EMPTY:\r\n Cache was cleared, or No addresses found for those "
+                     "Filtering / Save page options!");
+      return;
+    case kScanOutputFailed:
+      shell::ErrorBox(app, "Unable to write output file!");
+      return;
+    case kScanNoMemory:
+      shell::ErrorBox(app, "Error during processing!\r\n\r\nNot enough memory");
+      return;
+    case kScanNoLocalDir:
+      shell::ErrorBox(app, "Unable to create local directory: \r\n\r\n" + app.save.LocalDir);
+      return;
+    case kScanFatNotFound:
+      shell::ErrorBox(app, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
+      return;
+    default:
+      if (result >= 1 && result <= kScanMaxReported) ResultQuestion(app, cache_mode, result);
+      return;
+  }
+}
+
+}  // namespace cacheindex
