@@ -1,7 +1,12 @@
 #include "shell/forms/main_win.h"
 
+#include "bookmarks/scan_bookmarks.h"
+#include "cacheindex/scan_command.h"
+#include "navigator/cache_verification.h"
+#include "navigator/transfer.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "win/help.h"
 
 namespace shell {
 
@@ -23,23 +28,55 @@ void TMainWin::FormClose() {
     }
     if (answer == IdYes) SaveSettings(app_);
   }
-  // TODO(main window issue): help closed, cache check put back, clipboard released.
+  if (app_.help != nullptr) app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Quit);
+  if (app_.settings.VerifyChanged) {
+    // A registry or file error here is shown like any command's error, and the
+    // window closes all the same: a close cannot be cancelled.
+    RunCommand(app_, [this] { navigator::SetCacheVerification(app_, 1); });
+  }
   app_.clipboard.Close();
 }
 
 void TMainWin::Close() {
   if (closed_) return;
-  FormClose();
   closed_ = true;
+  FormClose();
 }
 
-void TMainWin::ScanCache1Click() {}
-void TMainWin::ScanBookmarks1Click() {}
+void TMainWin::ScanCache1Click() {
+  cacheindex::ScanCommand(app_, true, app_.settings.OptionString);
+}
+
+void TMainWin::ScanBookmarks1Click() { bookmarks::ScanBookmarksCommand(app_); }
+
+// The save dialog comes with the saving pages command.
 void TMainWin::SavePages1Click() {}
-void TMainWin::ViewSavedPagesClick() {}
-void TMainWin::RunNavigator1Click() {}
+
+void TMainWin::ViewSavedPagesClick() {
+  // SAVED.HTM is rebuilt by the saving subsystem; without it there is no page
+  // to show.
+  const cacheindex::SaveRequestSteps& steps = cacheindex::SaveSteps();
+  if (steps.BuildSavedPage == nullptr) return;
+  steps.BuildSavedPage(app_, app_.settings.OptionString);
+  const std::string page = app_.settings.ProgramDir + kSavedPage;
+  if (HasLetter(app_, 'y')) {
+    navigator::TransferDDE(app_, page);
+  } else {
+    navigator::RunNavigator(app_, page);
+  }
+}
+
+void TMainWin::RunNavigator1Click() {
+  navigator::SetCacheVerification(app_, 1);
+  navigator::RunNavigator(app_, "");
+  app_.settings.VerifyChanged = false;
+}
+
 void TMainWin::Wxit1Click() { Close(); }
+
+// The options dialog comes with its own command.
 void TMainWin::SetOptions1Click() {}
+
 void TMainWin::SaveOptions1Click() { SaveSettings(app_); }
 
 void TMainWin::RestoreDefaults1Click() {
@@ -48,11 +85,22 @@ void TMainWin::RestoreDefaults1Click() {
   app_.ui.MessageBox("Defaults restored", kAppTitle, Icon::Information, Buttons::Ok);
 }
 
+// The configure dialog comes with the configuration search.
 void TMainWin::Configure1Click() {}
-void TMainWin::HelpIndex1Click() {}
-void TMainWin::HelpUsing1Click() {}
-void TMainWin::GuideinHTML1Click() {}
-void TMainWin::AboutSurfkeep1Click() {}
+
+void TMainWin::HelpIndex1Click() {
+  if (app_.help != nullptr) app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);
+}
+
+void TMainWin::HelpUsing1Click() {
+  if (app_.help != nullptr) app_.help->WinHelp(kUsingHelpFile, win::HelpCommand::Contents);
+}
+
+void TMainWin::GuideinHTML1Click() {
+  navigator::RunNavigator(app_, app_.settings.ProgramDir + kGuidePage);
+}
+
+void TMainWin::AboutSurfkeep1Click() { AboutBox.ShowModal(); }
 
 void TMainWin::ScanCacheButtonClick() {
   ScanCache1Click();
