@@ -3,12 +3,13 @@
 #   ./do run    build, then run the main job on the bundled demo data
 #   ./do test   build and run every test (the normal build, then the sanitizer build)
 # Missing Debian packages are installed first (with sudo when not root).
+# SURFKEEP_JOBS sets the number of parallel build and test jobs (default: all cores).
 set -eu
 
 cd "$(dirname "$0")"
 
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev pkg-config qt6-base-dev xvfb xauth libbenchmark-dev attr"
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${SURFKEEP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 say() { printf '%s\n' "do: $*" >&2; }
 
