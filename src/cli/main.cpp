@@ -28,10 +28,11 @@ std::map<std::string, CommandInfo>& Commands() {
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "surfkeep-cli: %s\n", message.c_str());
-  std::fprintf(stderr,
-               "usage: surfkeep-cli [--prefix DIR] [--program-dir DOSPATH] [--answer yes|no|cancel]..."
-               " [--clipboard FILE] COMMAND [command options] [-- ARG1 [ARG2 [ARG3 [ARG4]]]]\n"
-               "commands:\n");
+  std::fprintf(
+      stderr,
+      "usage: surfkeep-cli [--prefix DIR] [--program-dir DOSPATH] [--answer yes|no|cancel]..."
+      " [--clipboard FILE] COMMAND [command options] [-- ARG1 [ARG2 [ARG3 [ARG4]]]]\n"
+      "commands:\n");
   for (const auto& [name, info] : Commands()) {
     std::fprintf(stderr, "  %s%s%s\n", name.c_str(), info.usage.empty() ? "" : " ",
                  info.usage.c_str());
@@ -66,7 +67,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (a == "--prefix") {
       if (!value("--prefix", o.prefix)) return UsageError("--prefix needs a folder");
     } else if (a == "--program-dir") {
-      if (!value("--program-dir", o.program_dir)) return UsageError("--program-dir needs a DOS path");
+      if (!value("--program-dir", o.program_dir))
+        return UsageError("--program-dir needs a DOS path");
     } else if (a == "--answer") {
       if (!value("--answer", v) || ParseAnswer(v) == 0) {
         return UsageError("--answer takes yes, no or cancel");
@@ -117,9 +119,16 @@ int main(int argc, char** argv) {
   app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
   for (size_t k = 0; k < o.positional.size(); ++k) app.cmdline.args[k] = o.positional[k];
 
+  cli::Services services;
   try {
     if (int rc = cli::StartUp(app, o.program_dir)) return rc;
+    cli::InstallServices(app, services);
     shell::TMainWin main_win(app);
+    main_win.AboutBox.RunModal = [](shell::TAboutBox& box) {
+      std::printf("%s\n", box.Text().c_str());
+      std::fflush(stdout);
+      box.OkButtonClick();
+    };
     cli::CommandContext ctx{app, main_win, o.command_options};
     int rc = 0;
     shell::RunCommand(app, [&] { main_win.FormCreate(); });

@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cacheindex/page_conventions.h"
+#include "navigator/services.h"
+#include "shell/forms/main_win.h"
 #include "shell/settings.h"
 
 namespace cli {
+
+Services::Services() = default;
+Services::~Services() = default;
 
 int StartUp(shell::App& app, const std::string& program_dir) {
   app.settings.TraceMode = app.cmdline.Arg(1).find('!') != std::string::npos;
@@ -29,7 +35,18 @@ int StartUp(shell::App& app, const std::string& program_dir) {
     }
     app.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
   }
+  cacheindex::WriteIconFile(app, app.settings.ProgramDir + "surfkico.gif");
   return 0;
+}
+
+void InstallServices(shell::App& app, Services& services) {
+  services.real = navigator::MakeRealServices(app.env);
+  services.real->Install(app);
+  services.help_viewer = std::make_unique<win::StreamHelpViewer>(stdout);
+  services.help = std::make_unique<win::Help>(app.env, *services.help_viewer);
+  services.help->SetSearchDirs({app.settings.ProgramDir, "C:\\WINDOWS\\"});
+  services.help->HelpFile = shell::TMainWin::kHelpFile;
+  app.help = services.help.get();
 }
 
 }  // namespace cli

@@ -1,0 +1,14 @@
+// about: the Help menu's "&About ..." entry: the about box's texts on stdout.
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+CommandRegistrar command("about", "", [](CommandContext& ctx) {
+  if (!ctx.options.empty()) return UsageError("about takes no options");
+  ctx.main_win.AboutSurfkeep1Click();
+  return 0;
+});
+
+}  // namespace
+}  // namespace cli

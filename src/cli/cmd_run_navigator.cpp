@@ -1,0 +1,15 @@
+// run-navigator: the Go menu's "Run &Navigator" entry: the cache check put back,
+// then Navigator started on its own start page.
+#include "cli/commands.h"
+
+namespace cli {
+namespace {
+
+CommandRegistrar command("run-navigator", "", [](CommandContext& ctx) {
+  if (!ctx.options.empty()) return UsageError("run-navigator takes no options");
+  ctx.main_win.RunNavigator1Click();
+  return 0;
+});
+
+}  // namespace
+}  // namespace cli
