@@ -1,0 +1,49 @@
+#include "gui/help_window.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "gui/form_font.h"
+
+namespace gui {
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setWindowTitle(QStringLiteral("Surfkeep Help"));
+  resize(560, 480);
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+  auto* back = new QPushButton(QStringLiteral("&Back"), this);
+  auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
+  auto* close = new QPushButton(QStringLiteral("C&lose"), this);
+  bar->addWidget(contents);
+  bar->addWidget(back);
+  bar->addWidget(forward);
+  bar->addStretch();
+  bar->addWidget(close);
+  layout->addLayout(bar);
+  browser_ = new QTextBrowser(this);
+  browser_->setOpenLinks(true);
+  browser_->setOpenExternalLinks(false);
+  browser_->setFont(FormFont(13));
+  layout->addWidget(browser_);
+  connect(contents, &QPushButton::clicked, browser_, &QTextBrowser::home);
+  connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+  connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+  connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+  connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+  connect(close, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void HelpWindow::ShowPage(const std::filesystem::path& host_page) {
+  browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(host_page.string())));
+  show();
+  raise();
+  activateWindow();
+}
+
+void HelpWindow::CloseHelp() { hide(); }
+
+}  // namespace gui

@@ -1,0 +1,173 @@
+#include "gui/main_view.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "gui/ansi_text.h"
+#include "gui/form_font.h"
+#include "gui/window_frame.h"
+#include "shell/forms/main_win_menu.h"
+#include "shell/forms/main_win_paint.h"
+#include "shell/messages.h"
+#include "win/help.h"
+
+namespace gui {
+
+namespace {
+
+constexpr const char* kHelpContextProperty = "helpContext";
+
+struct ButtonDesign {
+  const char* name;
+  int left, top, width, height;
+  const char* caption;
+  int font_pixels;  // 0: the form's font
+  bool visible;
+  void (shell::TMainWin::*handler)();
+};
+
+constexpr int kFormFontPixels = 10;
+
+const ButtonDesign kButtons[] = {
+    {"ScanCacheButton", 13, 147, 92, 27, "Scan Cache", 12, true,
+     &shell::TMainWin::ScanCacheButtonClick},
+    {"ScanBookButton", 114, 147, 119, 27, "Scan Bookmarks", 12, true,
+     &shell::TMainWin::ScanBookButtonClick},
+    {"SaveButton", 244, 147, 101, 27, "Save / Delete", 12, true, &shell::TMainWin::SaveButtonClick},
+    {"SavedButton", 356, 147, 55, 27, "Saved", 0, true, &shell::TMainWin::SavedButtonClick},
+    {"Button1", 24, 16, 75, 25, "Test", 0, false, &shell::TMainWin::Button1Click},
+};
+
+}  // namespace
+
+MainClient::MainClient(QWidget* parent) : QWidget(parent) {
+  setFixedSize(shell::TMainWin::kClientWidth, shell::TMainWin::kClientHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MainClient::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (const shell::Band& band : shell::GradientBands(width(), height())) {
+    painter.fillRect(QRect(QPoint(band.Left, band.Top), QPoint(band.Right - 1, band.Bottom - 1)),
+                     QColor(band.Red, band.Green, band.Blue));
+  }
+}
+
+MainView::MainView(shell::App& app, shell::TMainWin& form, QWidget* parent)
+    : QMainWindow(parent), app_(app), form_(form) {
+  setWindowTitle(FromAnsi(shell::TMainWin::kCaption));
+  SetFixedSingleBorder(this, BorderButtons::SystemMenuAndMinimise);
+
+  client_ = new MainClient(this);
+  client_->setFont(FormFont(kFormFontPixels));
+  setCentralWidget(client_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  picture_ = new QLabel(client_);
+  picture_->setObjectName(QStringLiteral("SurfkeepImage1"));
+  picture_->setGeometry(12, 8, 400, 128);
+  picture_->setScaledContents(true);
+  picture_->setPixmap(QPixmap(QStringLiteral(":/surfkeep/product.png")));
+
+  for (const ButtonDesign& design : kButtons) {
+    auto* button = new QPushButton(QString::fromLatin1(design.caption), client_);
+    button->setObjectName(QString::fromLatin1(design.name));
+    button->setGeometry(design.left, design.top, design.width, design.height);
+    button->setFont(FormFont(design.font_pixels ? design.font_pixels : kFormFontPixels));
+    QPalette black = button->palette();
+    black.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(black);
+    button->setVisible(design.visible);
+    auto handler = design.handler;
+    connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+    buttons_[design.name] = button;
+  }
+
+  std::map<std::string, QMenu*> menus;
+  for (const shell::MenuEntry& entry : shell::MainMenuEntries()) {
+    QMenu*& menu = menus[entry.Menu];
+    if (menu == nullptr) {
+      menu = menuBar()->addMenu(QString::fromLatin1(entry.Menu));
+      menu->installEventFilter(this);
+    }
+    if (entry.Handler == nullptr) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromLatin1(entry.Caption));
+    action->setObjectName(QString::fromLatin1(entry.Name));
+    if (entry.Shortcut[0] != '\0') {
+      action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setProperty(kHelpContextProperty, entry.HelpContext);
+    auto handler = entry.Handler;
+    connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+    actions_[entry.Name] = action;
+  }
+}
+
+QPushButton* MainView::button(const std::string& name) const {
+  auto found = buttons_.find(name);
+  return found == buttons_.end() ? nullptr : found->second;
+}
+
+QAction* MainView::action(const std::string& name) const {
+  auto found = actions_.find(name);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainView::Run(void (shell::TMainWin::*handler)()) {
+  // One command at a time: a message box's own loop must not start another.
+  if (busy_ || form_.Closed()) return;
+  busy_ = true;
+  shell::RunCommand(app_, [&] { (form_.*handler)(); });
+  busy_ = false;
+  if (form_.Closed()) close();
+}
+
+void MainView::ShowHelpContext(int context) {
+  if (app_.help == nullptr) return;
+  shell::RunCommand(app_, [&] {
+    if (context == 0) {
+      app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);
+    } else {
+      app_.help->HelpContext(context);
+    }
+  });
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+  // F1 on a highlighted menu entry shows the help topic of that entry.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu != nullptr && key->key() == Qt::Key_F1 && menu->activeAction() != nullptr) {
+      int context = menu->activeAction()->property(kHelpContextProperty).toInt();
+      menu->close();
+      ShowHelpContext(context);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainView::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    // A command is still running (its message box is open): the window
+    // closes when it returns.
+    event->ignore();
+    return;
+  }
+  // The close cannot be cancelled: FormClose runs, then the window goes.
+  if (!form_.Closed()) shell::RunCommand(app_, [&] { form_.Close(); });
+  event->accept();
+  if (on_closed) on_closed();
+}
+
+}  // namespace gui

@@ -1,0 +1,118 @@
+#include "gui/program.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cacheindex/page_conventions.h"
+#include "gui/shipped_files.h"
+#include "gui/window_frame.h"
+#include "navigator/services.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+
+namespace gui {
+
+std::string ParseGuiOptions(const std::vector<std::string>& words, GuiOptions& options) {
+  bool options_done = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (!options_done && (w == "--prefix" || w == "--program-dir")) {
+      if (i + 1 >= words.size()) return w + " needs a value";
+      (w == "--prefix" ? options.prefix : options.program_dir) = words[++i];
+    } else if (!options_done && w == "--") {
+      options_done = true;
+    } else if (!options_done && w.size() > 2 && w.compare(0, 2, "--") == 0) {
+      return "unknown option " + w;
+    } else {
+      options.args.push_back(w);
+    }
+  }
+  if (options.args.size() > 4) return "at most four arguments";
+  return "";
+}
+
+GuiProgram::GuiProgram(const GuiOptions& options, std::filesystem::path exe)
+    : options_(options),
+      exe_(std::move(exe)),
+      env_(options.prefix.empty() ? win::Env::DefaultPrefix()
+                                  : std::filesystem::path(options.prefix)),
+      app_(env_, ui_, clipboard_),
+      help_(env_, help_window_) {
+  for (size_t k = 0; k < options_.args.size() && k < 4; ++k)
+    app_.cmdline.args[k] = options_.args[k];
+  // FatalBox ends the program at once; what was written and flushed stays.
+  app_.terminate = [](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  };
+}
+
+GuiProgram::~GuiProgram() {
+  // The views refer to the forms: they go first.
+  main_view_.reset();
+  about_view_.reset();
+  ui_.SetProgressView(nullptr);
+  wait_view_.reset();
+}
+
+bool GuiProgram::FormProgramDir() {
+  if (!options_.program_dir.empty()) {
+    std::string dir = env_.FullPath(options_.program_dir);
+    if (dir.empty()) {
+      std::fprintf(stderr, "surfkeep: bad --program-dir %s\n", options_.program_dir.c_str());
+      return false;
+    }
+    if (dir.back() != '\\') dir += '\\';
+    app_.settings.ProgramDir = dir;
+    // A program folder of the user's choice gets the shipped files it lacks.
+    std::filesystem::path host = env_.ToHost(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(host, ec);
+    CopyMissingFiles(ShippedFilesDir(exe_), host);
+    return true;
+  }
+  std::string dos = env_.FromHost(exe_);
+  if (dos.empty()) {
+    std::fprintf(stderr, "surfkeep: cannot map the program's own path into the prefix\n");
+    return false;
+  }
+  app_.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
+  return true;
+}
+
+int GuiProgram::Start() {
+  // 1. The trace flag from the first argument.
+  app_.settings.TraceMode = app_.cmdline.Arg(1).find('!') != std::string::npos;
+  // 2. ProgramDir and the icon file beside the program.
+  if (!FormProgramDir()) return 2;
+  cacheindex::WriteIconFile(app_, app_.settings.ProgramDir + "surfkico.gif");
+  // 3. The application's title and help file; the environment's services.
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setApplicationName(QString::fromLatin1(shell::kAppTitle));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/surfkeep/surfkeep.png")));
+  help_.SetSearchDirs({app_.settings.ProgramDir, "C:\\WINDOWS\\"});
+  help_.HelpFile = shell::TMainWin::kHelpFile;
+  app_.help = &help_;
+  services_ = navigator::MakeRealServices(env_);
+  services_->Install(app_);
+  // 4. The windows in their order: the main window (FormCreate), the about
+  // box, then the progress window. Only the main window will be shown.
+  main_win_ = std::make_unique<shell::TMainWin>(app_);
+  main_view_ = std::make_unique<MainView>(app_, *main_win_);
+  ui_.SetOwner(main_view_.get());
+  main_view_->on_closed = [] { QApplication::quit(); };
+  shell::RunCommand(app_, [&] { main_win_->FormCreate(); });
+  about_view_ = std::make_unique<AboutView>(main_win_->AboutBox, main_view_.get());
+  wait_view_ = std::make_unique<WaitView>(app_.wait);
+  ui_.SetProgressView(wait_view_.get());
+  return 0;
+}
+
+void GuiProgram::Show() {
+  main_view_->show();
+  CenterOnScreen(main_view_.get());
+}
+
+}  // namespace gui

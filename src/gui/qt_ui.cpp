@@ -1,0 +1,123 @@
+#include "gui/qt_ui.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "gui/ansi_text.h"
+
+namespace gui {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(shell::Icon icon) {
+  switch (icon) {
+    case shell::Icon::Error:
+      return QMessageBox::Critical;
+    case shell::Icon::Warning:
+      return QMessageBox::Warning;
+    case shell::Icon::Information:
+      return QMessageBox::Information;
+    case shell::Icon::Question:
+      return QMessageBox::Question;
+    case shell::Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+int AnswerOf(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Yes:
+      return shell::IdYes;
+    case QMessageBox::No:
+      return shell::IdNo;
+    case QMessageBox::Cancel:
+      return shell::IdCancel;
+    default:
+      return shell::IdOk;
+  }
+}
+
+QtUi::~QtUi() {
+  if (wait_cursor_) QApplication::restoreOverrideCursor();
+}
+
+int QtUi::MessageBox(const std::string& text, const std::string& caption, shell::Icon icon,
+                     shell::Buttons buttons) {
+  QWidget* owner = owner_.data();
+  if (owner != nullptr && !owner->isVisible()) owner = nullptr;
+  QMessageBox box(owner);
+  box.setWindowTitle(FromAnsi(caption));
+  box.setIcon(BoxIcon(icon));
+  // Plain text, shown whole however long it is: addresses with "<" stay as
+  // they are.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FromAnsiLines(text));
+  switch (buttons) {
+    case shell::Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+      break;
+    case shell::Buttons::YesNo:
+      // As on the platform: a Yes/No box cannot be escaped, only answered.
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+    case shell::Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  if (before_box) before_box(box);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == nullptr) {
+    return buttons == shell::Buttons::YesNoCancel ? shell::IdCancel
+           : buttons == shell::Buttons::YesNo     ? shell::IdNo
+                                                  : shell::IdOk;
+  }
+  return AnswerOf(box.standardButton(clicked));
+}
+
+void QtUi::MessageBeep(shell::Beep) { QApplication::beep(); }
+
+void QtUi::SetCursor(shell::Cursor cursor) {
+  bool wait = cursor == shell::Cursor::HourGlass;
+  if (wait == wait_cursor_) return;
+  wait_cursor_ = wait;
+  if (wait) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+WaitView* QtUi::View(const shell::TWaitDlg& dlg) {
+  if (progress_ == nullptr) {
+    own_progress_ = std::make_unique<WaitView>(dlg);
+    progress_ = own_progress_.get();
+  }
+  return progress_.data();
+}
+
+void QtUi::ShowProgress(const shell::TWaitDlg& dlg) {
+  WaitView* view = View(dlg);
+  view->show();
+  view->raise();
+  view->Draw(dlg);
+}
+
+void QtUi::RepaintProgress(const shell::TWaitDlg& dlg) {
+  WaitView* view = View(dlg);
+  if (view->isVisible()) view->Draw(dlg);
+}
+
+void QtUi::HideProgress(const shell::TWaitDlg& dlg) {
+  View(dlg)->hide();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace gui

@@ -1,0 +1,52 @@
+// The GUI's front end for the logic: real message boxes, the system beep, the
+// application's wait cursor and the progress window.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "gui/wait_view.h"
+#include "shell/ui.h"
+
+namespace gui {
+
+class QtUi : public shell::Ui {
+ public:
+  QtUi() = default;
+  ~QtUi() override;
+
+  // The window that owns the message boxes (the main window once it exists).
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+  // The progress window's view, created at start-up in its turn.
+  void SetProgressView(WaitView* view) { progress_ = view; }
+  WaitView* ProgressView() const { return progress_; }
+
+  int MessageBox(const std::string& text, const std::string& caption, shell::Icon icon,
+                 shell::Buttons buttons) override;
+  void MessageBeep(shell::Beep beep) override;
+  void SetCursor(shell::Cursor cursor) override;
+  void ShowProgress(const shell::TWaitDlg& dlg) override;
+  void RepaintProgress(const shell::TWaitDlg& dlg) override;
+  void HideProgress(const shell::TWaitDlg& dlg) override;
+
+  bool WaitCursorOn() const { return wait_cursor_; }
+
+  // Called with each box right before it runs modally (tests answer it here).
+  std::function<void(QMessageBox&)> before_box;
+
+ private:
+  WaitView* View(const shell::TWaitDlg& dlg);
+
+  QPointer<QWidget> owner_;
+  QPointer<WaitView> progress_;
+  std::unique_ptr<WaitView> own_progress_;  // made on demand when none was set
+  bool wait_cursor_ = false;
+};
+
+// The identifier of the platform button that a box button stands for.
+int AnswerOf(QMessageBox::StandardButton button);
+
+}  // namespace gui

@@ -1,0 +1,21 @@
+// The files that ship beside the program (help, guide page, background
+// picture). An installed program keeps them in its data folder; a program
+// folder chosen with --program-dir gets a copy of each one it lacks, so that
+// the pages' links and the help find them there.
+#pragma once
+
+#include <filesystem>
+
+namespace gui {
+
+// The folder holding the shipped files for the binary at exe: exe's folder
+// when it holds them (a build tree), else <exe's folder>/../share/surfkeep.
+// Empty when neither does.
+std::filesystem::path ShippedFilesDir(const std::filesystem::path& exe);
+
+// Copies every file under from into the same place under to, creating
+// folders; files that exist in to are left as they are. Returns the number of
+// files copied; failures are skipped.
+int CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace gui
