@@ -40,7 +40,8 @@ int DosErrorFromErrno(int err);
 // was running is aborted; the application's error handler shows "I/O error N".
 class IoError : public std::runtime_error {
  public:
-  explicit IoError(int code) : std::runtime_error("I/O error " + std::to_string(code)), code_(code) {}
+  explicit IoError(int code)
+      : std::runtime_error("I/O error " + std::to_string(code)), code_(code) {}
   int code() const { return code_; }
 
  private:

@@ -271,8 +271,10 @@ int SetFileAttributes(const Env& env, const std::string& dos_path, int attr) {
   mode = (attr & faReadOnly) ? (mode & ~0222) : (mode | 0200);
   if (::chmod(host.c_str(), mode) != 0) return DosErrorFromErrno(errno);
   char buf[16];
-  int n = std::snprintf(buf, sizeof buf, "0x%x", attr & (faHidden | faSysFile | faArchive | faReadOnly));
-  ::setxattr(host.c_str(), "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);  // optional on the host
+  int n = std::snprintf(buf, sizeof buf, "0x%x",
+                        attr & (faHidden | faSysFile | faArchive | faReadOnly));
+  ::setxattr(host.c_str(), "user.DOSATTRIB", buf, static_cast<size_t>(n),
+             0);  // optional on the host
   return kNoError;
 }
 
@@ -454,9 +456,7 @@ int TextFile::Peek() {
   return static_cast<unsigned char>(c);
 }
 
-void TextFile::SetTextBuf(size_t bytes) {
-  read_block_ = std::clamp<size_t>(bytes, 1, kTextBuffer);
-}
+void TextFile::SetTextBuf(size_t bytes) { read_block_ = std::clamp<size_t>(bytes, 1, kTextBuffer); }
 
 bool TextFile::Eof() { return Peek() < 0; }
 

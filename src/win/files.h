@@ -59,7 +59,7 @@ class Finder {
 int GetFileAttributes(const Env& env, const std::string& dos_path);
 // Packed date of a file, -1 when it does not exist (like FileAge).
 int64_t FileAge(const Env& env, const std::string& dos_path);
-int64_t FileSize(const Env& env, const std::string& dos_path);  // -1 when missing
+int64_t FileSize(const Env& env, const std::string& dos_path);      // -1 when missing
 bool FileExists(const Env& env, const std::string& dos_path);       // a file, not a folder
 bool DirectoryExists(const Env& env, const std::string& dos_path);  // a folder
 

@@ -29,8 +29,7 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestWorld::TestWorld(const std::string& program_dir)
-    : env(temp_.path()), app(env, ui, clipboard) {
+TestWorld::TestWorld(const std::string& program_dir) : env(temp_.path()), app(env, ui, clipboard) {
   app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
   app.trace.SetOutput(nullptr);
   std::string dir = program_dir;
