@@ -23,21 +23,20 @@ void WriteBytes(const fs::path& file, std::string_view bytes, std::time_t mtime)
   fs::last_write_time(file, when);
 }
 
-// A name that stays inside its folder: no separators, not "." or "..".
-void CheckPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
-    throw std::invalid_argument("not a plain file name: " + std::string(name));
+// The name a file gets on disk: Windows drops trailing dots and blanks. It
+// must stay a plain name inside its folder (no separator, not empty).
+std::string HostName(std::string_view name) {
+  const std::string_view given = name;
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  if (name.empty() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+    throw std::invalid_argument("not a plain file name: " + std::string(given));
+  return std::string(name);
 }
 
 }  // namespace
 
 fs::path CacheFilePath(const fs::path& navigator_user_dir_on_host, std::string_view cache_name) {
-  // Windows drops trailing dots and blanks of a file name.
-  std::string_view name = cache_name;
-  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
-  CheckPlainName(name);
-  return navigator_user_dir_on_host / "CACHE" / std::string(name);
+  return navigator_user_dir_on_host / "CACHE" / HostName(cache_name);
 }
 
 void WriteProfile(const fs::path& dir, const Profile& profile) {
@@ -47,8 +46,7 @@ void WriteProfile(const fs::path& dir, const Profile& profile) {
   for (const auto& file : profile.cache_files)
     WriteBytes(CacheFilePath(dir, file.name), file.bytes, file.mtime);
   for (const auto& file : profile.user_files) {
-    CheckPlainName(file.name);
-    WriteBytes(dir / file.name, file.bytes, file.mtime);
+    WriteBytes(dir / HostName(file.name), file.bytes, file.mtime);
   }
   if (profile.bookmark_file)
     WriteBytes(dir / "bookmark.htm", *profile.bookmark_file, profile.fat_mtime);
