@@ -356,7 +356,7 @@ bool DdeServer::Run(int idle_exit_ms) {
   auto last_activity = Clock::now();
   while (!stop_.load()) {
     size_t before = clients_.size();
-    bool activity = RunRound(500);
+    bool activity = RunOnce(500);
     if (activity || clients_.size() != before) last_activity = Clock::now();
     if (idle_exit_ms > 0 &&
         Clock::now() - last_activity >= std::chrono::milliseconds(idle_exit_ms)) {
@@ -366,9 +366,7 @@ bool DdeServer::Run(int idle_exit_ms) {
   return true;
 }
 
-void DdeServer::RunOnce(int timeout_ms) { RunRound(timeout_ms); }
-
-bool DdeServer::RunRound(int timeout_ms) {
+bool DdeServer::RunOnce(int timeout_ms) {
   std::vector<pollfd> fds;
   fds.push_back({wake_read_, POLLIN, 0});
   for (auto& l : listeners_) fds.push_back({l->fd, POLLIN, 0});

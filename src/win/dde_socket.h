@@ -93,16 +93,15 @@ class DdeServer {
   // Handles what arrives until Stop() is called or, with idle_exit_ms > 0,
   // until nothing arrived for that long. Returns true when it was stopped.
   bool Run(int idle_exit_ms = 0);
-  // Handles what arrives within timeout_ms (one poll round and its work).
-  void RunOnce(int timeout_ms);
+  // Handles what arrives within timeout_ms (one poll round and its work);
+  // true when something arrived.
+  bool RunOnce(int timeout_ms);
   // Ends Run; safe from a signal handler and from another thread.
   void Stop();
 
  private:
   struct Listener;
   struct Client;
-  // One poll round; true when something arrived.
-  bool RunRound(int timeout_ms);
   void Accept(Listener& l);
   // False when the client is to be dropped.
   bool HandleInput(Client& c);
