@@ -2,7 +2,10 @@
 // per-drive current directory and the mapping between DOS and host paths.
 #include "win/env.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "support/test_world.h"
 #include "win/errors.h"
+#include "win/host_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +214,28 @@ TEST(EnvPathTest, FromHostWithoutZDriveFindsNothingOutsideTheDrives) {
   fs::remove(w.prefix() / "dosdevices" / "z:");
   EXPECT_EQ(w.env.FromHost("/usr/bin"), "");
   EXPECT_EQ(w.env.FromHost(w.prefix() / "drive_c" / "X"), "C:\\X");
+}
+
+// A program started with its standard descriptors closed: once the Env
+// exists, a file it opens must not become standard output or error.
+TEST(EnvPrefixTest, ClosedStandardDescriptorsAreNotReusedByFiles) {
+  TempDir t;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(0);
+    ::close(1);
+    ::close(2);
+    win::Env env(t.path());
+    int fd = ::open((t.path() / "file").c_str(), O_WRONLY | O_CREAT, 0644);
+    struct stat out, null;
+    bool to_null = ::fstat(1, &out) == 0 && ::stat("/dev/null", &null) == 0 &&
+                   out.st_rdev == null.st_rdev && ::fcntl(0, F_GETFD) != -1 &&
+                   ::fcntl(2, F_GETFD) != -1;
+    ::_exit(fd > 2 && to_null ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
