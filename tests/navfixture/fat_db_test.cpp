@@ -169,16 +169,17 @@ TEST(PagedLayout, PairLargerThanAPageTakesPagesOfItsOwn) {
 TEST(LargeFatDb, SizeAndReproducibility) {
   const std::size_t mb = 1024 * 1024;
   const std::string db = navfixture::BuildLargeFatDb(mb, 3);
-  EXPECT_GE(db.size(), mb);
-  EXPECT_LT(db.size(), mb + 64 * 1024);
-  EXPECT_EQ(db.size() % 4096, 0u);
+  EXPECT_EQ(db.size(), mb);
   EXPECT_EQ(db, navfixture::BuildLargeFatDb(mb, 3));
   EXPECT_NE(db, navfixture::BuildLargeFatDb(mb, 4));
-  // About one record per 200 bytes: count the data headers' version fields
-  // right before a name length and "M0".
+  EXPECT_GE(navfixture::BuildLargeFatDb(mb + 100, 3).size(), mb + 100);
+  // The pages are full of records: a name for every 200 to 300 bytes.
   std::size_t names = 0;
-  for (auto p = db.find("M0"); p != std::string::npos; p = db.find("M0", p + 1)) ++names;
-  EXPECT_GT(names, mb / 400);
+  for (auto p = db.find(std::string("\0\0\0M0", 5)); p != std::string::npos;
+       p = db.find(std::string("\0\0\0M0", 5), p + 1))
+    ++names;
+  EXPECT_GT(names, mb / 300);
+  EXPECT_LT(names, mb / 200);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void FillerSource::Append(std::string& out, std::size_t count) {
 namespace {
 
 using detail::FillerSource;
+using detail::Pair;
 using detail::PutInt32;
 using detail::PutUInt16;
 
@@ -35,7 +36,7 @@ constexpr std::size_t kPageSize = 4096;
 
 // The first page: the header fields a hash file starts with (magic, version,
 // byte order, page size, ...), zeros after them. It names no buckets.
-std::string HeaderPage(std::size_t pages, std::size_t pairs) {
+std::string HeaderPage(std::size_t pairs) {
   std::string h;
   PutInt32(h, 0x061561);  // magic
   PutInt32(h, 2);         // version
@@ -45,60 +46,66 @@ std::string HeaderPage(std::size_t pages, std::size_t pairs) {
   PutInt32(h, 256);
   PutInt32(h, 256);
   PutInt32(h, 8);
-  PutInt32(h, 0);                            // overflow point
-  PutInt32(h, 0);                            // last freed
-  PutInt32(h, static_cast<int32_t>(pages));  // max bucket
-  PutInt32(h, 0);                            // high mask
-  PutInt32(h, 0);                            // low mask
-  PutInt32(h, 8);                            // fill factor
-  PutInt32(h, static_cast<int32_t>(pairs));  // number of keys
-  PutInt32(h, 1);                            // header pages
+  PutInt32(h, 0);  // overflow point
+  PutInt32(h, 0);  // last freed
+  PutInt32(h, 0);  // max bucket, set when the page count is known
+  PutInt32(h, 0);  // high mask
+  PutInt32(h, 0);  // low mask
+  PutInt32(h, 8);  // fill factor
+  PutInt32(h, static_cast<int32_t>(pairs));
+  PutInt32(h, 1);  // header pages
   h.resize(kPageSize, '\0');
   return h;
 }
+constexpr std::size_t kMaxBucketOffset = 40;
+constexpr std::size_t kKeyCountOffset = 56;
+
+void PatchInt32(std::string& out, std::size_t at, int32_t value) {
+  std::string bytes;
+  PutInt32(bytes, value);
+  out.replace(at, 4, bytes);
+}
 
 // Lays pairs out on pages in the order given: within a page the first pair
-// comes first in the file, so file order is the order of `pairs`.
+// comes first in the file, so file order is the order in which they were
+// added.
 class PageWriter {
  public:
   PageWriter(std::string& out, std::size_t gap, FillerSource& filler)
       : out_(out), gap_(gap), filler_(filler) {}
 
-  void Add(const std::string& pair) {
-    if (!pending_.empty() && !Fits(pair.size())) Flush();
-    if (pending_.empty() && !Fits(pair.size())) {
+  void Add(Pair pair) {
+    if (!pending_.empty() && !Fits(pair.bytes.size())) Flush();
+    if (pending_.empty() && !Fits(pair.bytes.size())) {
       WriteOversized(pair);
       return;
     }
-    pending_.push_back(&pair);
+    pending_bytes_ += pair.bytes.size();
+    pending_.push_back(std::move(pair));
   }
 
   void Flush() {
     if (pending_.empty()) return;
     const std::size_t header = HeaderSize(pending_.size());
-    const std::size_t body = BodySize(pending_, 0);
-    const std::size_t start = kPageSize - body;  // first pair's data
+    const std::size_t start = kPageSize - BodySize(pending_.size(), pending_bytes_);
     std::string page;
     PutUInt16(page, static_cast<uint16_t>(2 * pending_.size()));
     std::size_t at = start;
-    for (const std::string* pair : pending_) {
-      // Offsets of the key and of the data. The key starts where the record
-      // size says the data ends; for the internal pairs the data is all but
-      // the key name, which is close enough for a reader of this fixture.
-      const std::size_t data_size = DataSize(*pair);
-      PutUInt16(page, static_cast<uint16_t>(at + data_size));
-      PutUInt16(page, static_cast<uint16_t>(at));
-      at += pair->size() + gap_;
+    for (const Pair& pair : pending_) {
+      PutUInt16(page, static_cast<uint16_t>(at + pair.data_size));  // the key
+      PutUInt16(page, static_cast<uint16_t>(at));                   // the data
+      at += pair.bytes.size() + gap_;
     }
     PutUInt16(page, static_cast<uint16_t>(start - header));  // free bytes
     PutUInt16(page, static_cast<uint16_t>(start));
     filler_.Append(page, start - page.size());
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-      page += *pending_[i];
+      page += pending_[i].bytes;
       if (i + 1 < pending_.size()) filler_.Append(page, gap_);
     }
     out_ += page;
     pending_.clear();
+    pending_bytes_ = 0;
   }
 
   void EmptyPage() {
@@ -110,86 +117,127 @@ class PageWriter {
     out_ += page;
   }
 
+  // Bytes the file will have once the pending page is written.
+  std::size_t Size() const { return out_.size() + (pending_.empty() ? 0 : kPageSize); }
+
  private:
   static std::size_t HeaderSize(std::size_t pairs) { return 2 + 4 * pairs + 4; }
-  std::size_t BodySize(const std::vector<const std::string*>& pairs, std::size_t extra) const {
-    std::size_t size = extra;
-    for (const std::string* p : pairs) size += p->size();
-    const std::size_t count = pairs.size() + (extra ? 1 : 0);
-    return size + (count > 1 ? (count - 1) * gap_ : 0);
+  std::size_t BodySize(std::size_t pairs, std::size_t bytes) const {
+    return bytes + (pairs > 1 ? (pairs - 1) * gap_ : 0);
   }
   bool Fits(std::size_t size) const {
-    return HeaderSize(pending_.size() + 1) + BodySize(pending_, size) <= kPageSize;
-  }
-  static std::size_t DataSize(const std::string& pair) {
-    if (pair.size() < 4) return 0;
-    const auto* b = reinterpret_cast<const unsigned char*>(pair.data());
-    const std::size_t size =
-        b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::size_t>(b[3]) << 24);
-    return size <= pair.size() ? size : 4;
+    return HeaderSize(pending_.size() + 1) + BodySize(pending_.size() + 1, pending_bytes_ + size) <=
+           kPageSize;
   }
   // A pair too big for one page (a very long address) takes whole pages of
   // its own, as an overflow chain would.
-  void WriteOversized(const std::string& pair) {
+  void WriteOversized(const Pair& pair) {
     std::string block;
     PutUInt16(block, 0);
     PutUInt16(block, 0);
     PutUInt16(block, 0);
-    block += pair;
-    const std::size_t rest = (kPageSize - block.size() % kPageSize) % kPageSize;
-    filler_.Append(block, rest);
+    block += pair.bytes;
+    filler_.Append(block, (kPageSize - block.size() % kPageSize) % kPageSize);
     out_ += block;
   }
 
   std::string& out_;
   std::size_t gap_;
   FillerSource& filler_;
-  std::vector<const std::string*> pending_;
+  std::vector<Pair> pending_;
+  std::size_t pending_bytes_ = 0;
+};
+
+// Builds the file pair by pair; the internal records' counts and the
+// header's numbers are filled in at the end.
+class FatDbWriter {
+ public:
+  explicit FatDbWriter(const FatDbOptions& options)
+      : options_(options),
+        filler_(options.filler == Filler::kNoise, options.seed),
+        pages_(out_, options.gap, filler_) {
+    if (options_.paged) out_ = HeaderPage(0);
+    if (options_.internal_records)
+      for (auto& pair : detail::InternalPairs(0, 0)) Add(std::move(pair));
+  }
+
+  void AddRecord(const CacheRecord& r) {
+    total_length_ += r.content_length;
+    ++records_;
+    Add(detail::RecordPair(r));
+  }
+  // Leftover copies lie on pages of their own after the live pairs.
+  void StartLeftovers() {
+    if (options_.paged) pages_.Flush();
+  }
+  void AddLeftover(const CacheRecord& r) { Add(detail::RecordPair(r)); }
+
+  std::size_t Size() const { return options_.paged ? pages_.Size() : out_.size(); }
+
+  std::string Finish() {
+    if (options_.paged) {
+      pages_.Flush();
+      while (out_.size() < options_.min_size) pages_.EmptyPage();
+      PatchInt32(out_, kMaxBucketOffset, static_cast<int32_t>(out_.size() / kPageSize - 1));
+      PatchInt32(out_, kKeyCountOffset, static_cast<int32_t>(pairs_));
+    } else if (out_.size() < options_.min_size) {
+      filler_.Append(out_, options_.min_size - out_.size());
+    }
+    if (options_.internal_records) {
+      PatchCount("INT_DiskCacheSize", total_length_);
+      PatchCount("INT_DiskCacheNumber", records_);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void Add(Pair pair) {
+    ++pairs_;
+    if (options_.paged) {
+      pages_.Add(std::move(pair));
+      return;
+    }
+    if (pairs_ > 1) filler_.Append(out_, options_.gap);
+    out_ += pair.bytes;
+  }
+  void PatchCount(std::string_view key, int32_t value) {
+    // The internal records come first, so the first occurrence is theirs.
+    const auto at = out_.find(key);
+    if (at != std::string::npos && at >= 4) PatchInt32(out_, at - 4, value);
+  }
+
+  const FatDbOptions& options_;
+  std::string out_;
+  FillerSource filler_;
+  PageWriter pages_;
+  std::size_t pairs_ = 0;
+  int32_t total_length_ = 0;
+  int32_t records_ = 0;
 };
 
 }  // namespace
 
 std::string BuildFatDb(const std::vector<CacheRecord>& records, const FatDbOptions& options) {
-  std::vector<std::string> live;
-  if (options.internal_records) {
-    int32_t total = 0;
-    for (const auto& r : records) total += r.content_length;
-    live = detail::InternalPairs(total, static_cast<int32_t>(records.size()));
-  }
-  for (const auto& r : records) live.push_back(EncodeRecord(r));
-  std::vector<std::string> stale;
+  FatDbWriter writer(options);
+  for (const auto& r : records) writer.AddRecord(r);
+  writer.StartLeftovers();
   if (options.duplicate_every > 0)
     for (std::size_t i = 0; i < records.size(); ++i)
       if ((i + 1) % static_cast<std::size_t>(options.duplicate_every) == 0)
-        stale.push_back(EncodeRecord(records[i]));
-  for (const auto& r : options.leftovers) stale.push_back(EncodeRecord(r));
-
-  FillerSource filler(options.filler == Filler::kNoise, options.seed);
-  std::string out;
-  if (options.paged) {
-    out = HeaderPage(0, live.size());
-    PageWriter pages(out, options.gap, filler);
-    for (const auto& pair : live) pages.Add(pair);
-    pages.Flush();
-    // Leftover copies lie on pages of their own after the live pairs.
-    for (const auto& pair : stale) pages.Add(pair);
-    pages.Flush();
-    while (out.size() < options.min_size) pages.EmptyPage();
-    // The header's bucket count now that the page count is known.
-    std::string count;
-    PutInt32(count, static_cast<int32_t>(out.size() / kPageSize - 1));
-    out.replace(40, 4, count);
-  } else {
-    bool first = true;
-    for (const auto* group : {&live, &stale})
-      for (const auto& pair : *group) {
-        if (!first) filler.Append(out, options.gap);
-        out += pair;
-        first = false;
-      }
-    if (out.size() < options.min_size) filler.Append(out, options.min_size - out.size());
-  }
-  return out;
+        writer.AddLeftover(records[i]);
+  for (const auto& r : options.leftovers) writer.AddLeftover(r);
+  return writer.Finish();
 }
 
+namespace detail {
+
+std::string BuildFatDbWhile(const std::function<bool(CacheRecord&, std::size_t)>& next,
+                            const FatDbOptions& options) {
+  FatDbWriter writer(options);
+  CacheRecord r;
+  while (next(r, writer.Size())) writer.AddRecord(r);
+  return writer.Finish();
+}
+
+}  // namespace detail
 }  // namespace navfixture

@@ -2,14 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "navfixture.h"
+
 namespace navfixture::detail {
 
-// The three internal records as separate pairs (data, then key).
-std::vector<std::string> InternalPairs(int32_t disk_cache_size, int32_t disk_cache_number);
+// One key/data pair as it lies on a page: the data, then the key.
+struct Pair {
+  std::string bytes;
+  std::size_t data_size = 0;
+};
+
+Pair RecordPair(const CacheRecord& record);
+// The three internal records as separate pairs.
+std::vector<Pair> InternalPairs(int32_t disk_cache_size, int32_t disk_cache_number);
+
+// A FAT.DB of the records next() fills in, one call per record, until it
+// returns false; its second argument is the file's size so far.
+std::string BuildFatDbWhile(const std::function<bool(CacheRecord&, std::size_t)>& next,
+                            const FatDbOptions& options);
 
 // Seeded filler. Noise never holds the byte "M", so it starts no cache file
 // name of its own.

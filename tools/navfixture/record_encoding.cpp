@@ -127,16 +127,26 @@ std::string EncodeRecord(const CacheRecord& record) {
 
 namespace detail {
 
-std::vector<std::string> InternalPairs(int32_t disk_cache_size, int32_t disk_cache_number) {
-  // Each pair: the data, then the key (the name, without a NUL).
-  std::vector<std::string> pairs(3);
-  PutInt32(pairs[0], disk_cache_size);
-  pairs[0].append("INT_DiskCacheSize");
-  PutInt32(pairs[1], disk_cache_number);
-  pairs[1].append("INT_DiskCacheNumber");
-  pairs[2].append("Netscape Internal Disk Cache");
-  pairs[2].push_back('\0');
-  pairs[2].append("INT_ExternalCacheNameString");
+Pair RecordPair(const CacheRecord& record) {
+  Pair pair{EncodeData(record), 0};
+  pair.data_size = pair.bytes.size();
+  pair.bytes += EncodeKey(record);
+  return pair;
+}
+
+std::vector<Pair> InternalPairs(int32_t disk_cache_size, int32_t disk_cache_number) {
+  // The key is the name, without a NUL.
+  std::vector<Pair> pairs(3);
+  PutInt32(pairs[0].bytes, disk_cache_size);
+  pairs[0].data_size = 4;
+  pairs[0].bytes.append("INT_DiskCacheSize");
+  PutInt32(pairs[1].bytes, disk_cache_number);
+  pairs[1].data_size = 4;
+  pairs[1].bytes.append("INT_DiskCacheNumber");
+  pairs[2].bytes.append("Netscape Internal Disk Cache");
+  pairs[2].bytes.push_back('\0');
+  pairs[2].data_size = pairs[2].bytes.size();
+  pairs[2].bytes.append("INT_ExternalCacheNameString");
   return pairs;
 }
 
@@ -144,7 +154,8 @@ std::vector<std::string> InternalPairs(int32_t disk_cache_size, int32_t disk_cac
 
 std::string EncodeInternalRecords(int32_t disk_cache_size, int32_t disk_cache_number) {
   std::string out;
-  for (const auto& pair : detail::InternalPairs(disk_cache_size, disk_cache_number)) out += pair;
+  for (const auto& pair : detail::InternalPairs(disk_cache_size, disk_cache_number))
+    out += pair.bytes;
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "fat_layout.h"
 #include "navfixture.h"
 #include "time_bytes.h"
 
@@ -57,30 +58,31 @@ Profile SyntheticProfile(int entries, int servers, unsigned seed) {
 
 std::string BuildLargeFatDb(std::size_t bytes, unsigned seed) {
   std::mt19937 rng(seed);
-  std::vector<CacheRecord> records;
-  std::size_t estimate = 4096;  // header page
-  for (unsigned i = 0; estimate < bytes; ++i) {
-    CacheRecord r;
-    const int server = static_cast<int>(rng() % 97);
-    r.url = PageUrl(server, static_cast<int>(i));
-    if (i % 97 == 96) r.url += "?q=" + std::string(150, 'x');  // beyond the address search
-    if (i % 8 == 7) {
-      r.url.replace(r.url.size() - 5, 5, ".gif");
-      r.content_type = "image/gif";
-    }
-    if (i % 50 == 49) r.method = kPost;
-    r.cache_name = CacheNameFor(i, r.url);
-    r.last_modified =
-        detail::AvoidNameBytes(kYearStart + static_cast<int32_t>(rng() % kYearSeconds));
-    r.last_accessed = r.last_modified;
-    r.content_length = 200 + static_cast<int32_t>(rng() % 3000);
-    estimate += EncodeData(r).size() + EncodeKey(r).size() + 8 + 4;
-    records.push_back(std::move(r));
-  }
+  unsigned i = 0;
   FatDbOptions options;
   options.seed = seed;
   options.min_size = bytes;
-  return BuildFatDb(records, options);
+  return detail::BuildFatDbWhile(
+      [&](CacheRecord& r, std::size_t size) {
+        if (size >= bytes) return false;
+        r = CacheRecord();
+        const int server = static_cast<int>(rng() % 97);
+        r.url = PageUrl(server, static_cast<int>(i));
+        if (i % 97 == 96) r.url += "?q=" + std::string(150, 'x');  // beyond the address search
+        if (i % 8 == 7) {
+          r.url.replace(r.url.size() - 5, 5, ".gif");
+          r.content_type = "image/gif";
+        }
+        if (i % 50 == 49) r.method = kPost;
+        r.cache_name = CacheNameFor(i, r.url);
+        r.last_modified =
+            detail::AvoidNameBytes(kYearStart + static_cast<int32_t>(rng() % kYearSeconds));
+        r.last_accessed = r.last_modified;
+        r.content_length = 200 + static_cast<int32_t>(rng() % 3000);
+        ++i;
+        return true;
+      },
+      options);
 }
 
 void WriteLargeFatDb(const std::filesystem::path& file, std::size_t bytes, unsigned seed) {
