@@ -1,0 +1,114 @@
+// The README's main job checked from the outside: the demo script makes the
+// demo prefix and runs surfkeep-cli scan-cache in it; then the program copied
+// into C:\SURFKEEP runs once more, traced.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a program with stdin from /dev/null, capturing stdout and stderr.
+Result RunProgram(const fs::path& tmp, std::vector<std::string> args) {
+  const fs::path out_file = tmp / "stdout", err_file = tmp / "stderr";
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::open("/dev/null", O_RDONLY), 0);
+    ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Result r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = Slurp(out_file);
+  r.err = Slurp(err_file);
+  return r;
+}
+
+TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "demo";
+  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
+  Result r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
+                                     SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      r.err, m,
+      std::regex("\\[Surfkeep Result\\] ([0-9]+) addresses found and listed in CACHE.HTM.\n")))
+      << r.err;
+  const std::string count = m[1];
+  EXPECT_GT(std::stoi(count), 5);
+  EXPECT_NE(r.err.find("\nCache | Verify documents = NEVER\n"), std::string::npos);
+  EXPECT_NE(r.err.find("answer: no\n"), std::string::npos);
+  EXPECT_EQ(r.err.find("[Surfkeep Error]"), std::string::npos) << r.err;
+
+  const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";
+  ASSERT_TRUE(fs::exists(page)) << r.out;
+  const std::string html = Slurp(page);
+  EXPECT_NE(html.find("<p><b>Addresses: " + count + ",  On date: "), std::string::npos);
+  EXPECT_TRUE(html.ends_with("</BODY>\r\n</HTML>\r\n"));
+  EXPECT_NE(r.out.find("CACHE.HTM written: " + page.string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file:///C|/SURFKEEP/CACHE.HTM"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file://" + page.string()), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(prefix / "drive_c" / "SURFKEEP" / "surfkico.gif"));
+
+  // The copy in C:\SURFKEEP finds its folder by itself; traced with "!", the
+  // run's lines go to stdout; Cancel leaves the clipboard alone.
+  const fs::path clipboard = tmp.path() / "clip.txt";
+  r = RunProgram(tmp.path(), {(prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string(),
+                              "--prefix", prefix.string(), "--answer", "cancel", "--clipboard",
+                              clipboard.string(), "scan-cache", "--", "!"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\r\nC:\\NETSCAPE\\USERS\\DEMO\\CACHE\\FAT.DB\r\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\r\nOptions: !HFGTASNB\r\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("answer: cancel\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(clipboard));
+
+  // A second run of the script makes its prefix afresh; a folder it did not
+  // make is refused.
+  fs::create_directories(tmp.path() / "mine");
+  r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
+                              SURFKEEP_BUILD_ROOT, "--prefix", (tmp.path() / "mine").string()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(fs::exists(tmp.path() / "mine"));
+}
+
+TEST(CliScanTest, AboutPrintsTheBoxTexts) {
+  testing_support::TempDir tmp;
+  Result r = RunProgram(tmp.path(), {SURFKEEP_CLI_PATH, "--prefix", (tmp.path() / "p").string(),
+                                     "--program-dir", "C:\\SURFKEEP", "about"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "Surfkeep 32 ver.  5.00\n32 bit version\n");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The answer Yes with real processes: a Navigator stand-in that serves DDE
+// (option letter y), and a stub browser program started on the host (without
+// it).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "cacheindex/scan_command.h"
+#include "scan_world.h"
+#include "shell/messages.h"
+#include "win/dde_socket.h"
+#include "win/file_url.h"
+#include "win/program_start.h"
+
+namespace {
+
+using scan_test::ScanWorld;
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The browser stand-in as a child process, serving until the test ends.
+class StandIn {
+ public:
+  StandIn(const std::filesystem::path& prefix, const std::filesystem::path& log) {
+    const std::string exe = SURFKEEP_NAVIGATOR_PATH;
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::execl(exe.c_str(), exe.c_str(), "--prefix", prefix.c_str(), "--log", log.c_str(),
+              "--idle-exit", "60", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // Wait for its "ready" line.
+    std::string got;
+    char c;
+    while (got.find("ready") == std::string::npos && ::read(out[0], &c, 1) == 1) got += c;
+    ready_ = got.find("ready") != std::string::npos;
+    ::close(out[0]);
+  }
+  ~StandIn() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+TEST(HandOverTest, YesWithLetterYSendsThePageToTheRunningBrowser) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(2));
+  const std::filesystem::path log = w.prefix() / "requests.log";
+  StandIn browser(w.prefix(), log);
+  ASSERT_TRUE(browser.ready());
+  win::SocketDdeClient dde(win::DdeDir(w.prefix()));
+  w.app.dde = &dde;
+  w.app.settings.OptionString = "hfgtasnby";
+  w.ui.answers = {shell::IdYes};
+  cacheindex::ScanCommand(w.app, true, w.app.settings.OptionString);
+  EXPECT_EQ(Slurp(log), "file:///C|/SURFKEEP/CACHE.HTM,,0xFFFFFFFF,0x3,,,\n");
+  EXPECT_TRUE(w.starter.calls.empty());
+  EXPECT_EQ(w.ui.boxes.size(), 1u);  // the result question only
+  EXPECT_EQ(w.app.settings.OptionString, "hfgtasnby");
+  EXPECT_EQ(w.CheckServer(), 2);
+}
+
+TEST(HandOverTest, YesWithoutLetterYStartsTheBrowserProgramOnThePage) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(2));
+  const std::filesystem::path log = w.prefix() / "browser.log";
+  const std::filesystem::path stub = w.Host(scan_test::kNavigatorExe);
+  std::filesystem::create_directories(stub.parent_path());
+  {
+    std::ofstream script(stub);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log.string() << "'\n";
+  }
+  std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  win::HostProgramStarter starter(w.env);
+  w.app.starter = &starter;
+  w.ui.answers = {shell::IdYes};
+  cacheindex::ScanCommand(w.app, true, w.app.settings.OptionString);
+  EXPECT_EQ(w.ui.boxes.size(), 1u);  // no failure box
+  // The program may still be writing when WinExec returns.
+  for (int i = 0; i < 100 && Slurp(log).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(Slurp(log), win::HostFileUrl(w.env, scan_test::kPageUrl) + "\n");
+  ASSERT_EQ(starter.started().size(), 1u);
+  EXPECT_EQ(starter.started()[0].command_line,
+            std::string(scan_test::kNavigatorExe) + " " + scan_test::kPageUrl);
+}
+
+}  // namespace

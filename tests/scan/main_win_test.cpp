@@ -1,0 +1,268 @@
+// The main window's handlers as a user meets them: first start, the buttons'
+// auto close, the exit question, the defaults, the cache check put back on
+// close, and errors that leave the window usable.
+#include "shell/forms/main_win.h"
+
+#include <gtest/gtest.h>
+
+#include "scan_world.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "win/errors.h"
+#include "win/help.h"
+
+namespace {
+
+using scan_test::ScanWorld;
+
+constexpr const char* kFirstRunMessage =
+    "Configuration must be set on the first run or when reinstalling Navigator or "
+    "Surfkeep!\r\n\r\nGo to Options /Configure to set paths to Navigator.";
+constexpr const char* kConfig = "C:\\SURFKEEP\\Surfkeep.CFG";
+
+// A world whose settings file points at its Navigator folder.
+struct ConfiguredWorld : ScanWorld {
+  explicit ConfiguredWorld(const std::string& options = "hfgtasnb") {
+    WriteFile(kConfig, "VER=5.00\r\nFAT=" + std::string(scan_test::kFatPath) + "\r\nRUN=" +
+                           scan_test::kNavigatorExe + "\r\nBMF=" + scan_test::kBookmarkFile +
+                           "\r\nWCP=C:\\SURFKEEP\\\r\nOPT=" + options + "\r\n");
+    WriteNavigator(Pages(2));
+  }
+};
+
+// Records what the window asks of the help system.
+struct RecordingViewer : win::HelpViewer {
+  std::vector<std::string> shown;
+  int closed = 0;
+  void ShowPage(const std::filesystem::path& page) override {
+    shown.push_back(page.filename().string());
+  }
+  void CloseHelp() override { ++closed; }
+};
+
+TEST(MainWinTest, FirstStartWithoutSettingsAsksForConfigurationOnce) {
+  testing_support::TestWorld w;  // no settings file, nothing configured
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Information");
+  EXPECT_EQ(w.ui.boxes[0].text, kFirstRunMessage);
+  win.ScanCache1Click();
+  ASSERT_EQ(w.ui.boxes.size(), 2u);
+  EXPECT_EQ(w.ui.boxes[1].text, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
+  EXPECT_FALSE(win.Closed());
+  win.Close();
+  EXPECT_EQ(w.ui.boxes.size(), 2u);  // nothing changed, nothing asked
+  EXPECT_FALSE(w.Exists(kConfig));
+}
+
+TEST(MainWinTest, ConfiguredStartShowsNothing) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  EXPECT_TRUE(w.ui.boxes.empty());
+  EXPECT_EQ(w.app.settings.FatPath, scan_test::kFatPath);
+}
+
+TEST(MainWinTest, OptionZClosesAfterTheButtonWhateverTheResultButNotAfterTheMenuEntry) {
+  struct Case {
+    bool fat_present;
+    int answer;
+  };
+  for (Case c :
+       {Case{false, shell::IdCancel}, Case{true, shell::IdCancel}, Case{true, shell::IdNo}}) {
+    SCOPED_TRACE(c.fat_present);
+    ConfiguredWorld w("hfgtasnbz");
+    if (!c.fat_present) std::filesystem::remove(w.Host(scan_test::kFatPath));
+    shell::TMainWin win(w.app);
+    win.FormCreate();
+    w.ui.answers = {c.answer};
+    win.ScanCache1Click();
+    EXPECT_FALSE(win.Closed());
+    w.ui.answers = {c.answer};
+    win.ScanCacheButtonClick();
+    EXPECT_TRUE(win.Closed());
+    EXPECT_EQ(w.ui.boxes.size(), 2u);
+  }
+}
+
+TEST(MainWinTest, WithoutZTheButtonLeavesTheWindowOpen) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  win.ScanCacheButtonClick();
+  EXPECT_FALSE(win.Closed());
+  EXPECT_EQ(w.ui.boxes.size(), 1u);
+}
+
+TEST(MainWinTest, ExitAsksToSaveChangedOptions) {
+  struct Case {
+    const char* options;
+    int answer;  // 0: no question expected
+    bool saved;
+  };
+  const Case cases[] = {
+      {"hfgtasnb", shell::IdYes, true},
+      {"hfgtasnb", shell::IdNo, false},
+      {"hfgtasnbx", 0, true},  // auto save
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " " + std::to_string(c.answer));
+    ConfiguredWorld w(c.options);
+    shell::TMainWin win(w.app);
+    win.FormCreate();
+    shell::SetLetter(w.app, true, 'w');  // as the options dialog does
+    if (c.answer != 0) w.ui.answers = {c.answer};
+    win.Wxit1Click();
+    EXPECT_TRUE(win.Closed());
+    if (c.answer != 0) {
+      ASSERT_EQ(w.ui.boxes.size(), 1u);
+      EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Question");
+      EXPECT_EQ(w.ui.boxes[0].text, "Save current options before exit ?");
+      EXPECT_EQ(w.ui.boxes[0].buttons, shell::Buttons::YesNo);
+    } else {
+      EXPECT_TRUE(w.ui.boxes.empty());
+    }
+    const bool has_w =
+        w.ReadFile(kConfig).find("OPT=" + std::string(c.options) + "w\r\n") != std::string::npos;
+    EXPECT_EQ(has_w, c.saved);
+  }
+}
+
+TEST(MainWinTest, CloseRunsOnce) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  shell::SetLetter(w.app, true, 'w');
+  w.ui.answers = {shell::IdNo};
+  win.Wxit1Click();
+  win.Wxit1Click();
+  EXPECT_EQ(w.ui.boxes.size(), 1u);
+}
+
+TEST(MainWinTest, RestoreDefaultsSavesAtOnceAndAsksNothingOnExit) {
+  ConfiguredWorld w("hfgz");
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  shell::SetLetter(w.app, true, 'w');
+  win.RestoreDefaults1Click();
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text, "Defaults restored");
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep");
+  EXPECT_EQ(w.ui.boxes[0].icon, shell::Icon::Information);
+  EXPECT_NE(w.ReadFile(kConfig).find("OPT=hfgtasnb\r\n"), std::string::npos);
+  win.Close();
+  EXPECT_EQ(w.ui.boxes.size(), 1u);
+}
+
+TEST(MainWinTest, CloseAfterAHandOverPutsTheCacheCheckBack) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  w.ui.answers = {shell::IdYes};
+  win.ScanCache1Click();
+  ASSERT_EQ(w.CheckServer(), 2);
+  EXPECT_NE(w.ReadFile("C:\\NETSCAPE\\prefs.js").find("check_doc_frequency\", 2)"),
+            std::string::npos);
+  win.Close();
+  EXPECT_EQ(w.CheckServer(), 1);
+  EXPECT_EQ(w.ReadFile("C:\\NETSCAPE\\prefs.js").find("check_doc_frequency"), std::string::npos);
+}
+
+TEST(MainWinTest, RunNavigatorPutsTheCheckBackAndCloseLeavesItAlone) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  w.ui.answers = {shell::IdYes};
+  win.ScanCache1Click();
+  ASSERT_TRUE(w.app.settings.VerifyChanged);
+  w.starter.calls.clear();
+  win.RunNavigator1Click();
+  EXPECT_EQ(w.CheckServer(), 1);
+  EXPECT_FALSE(w.app.settings.VerifyChanged);
+  ASSERT_EQ(w.starter.calls.size(), 1u);
+  EXPECT_EQ(w.starter.calls[0].command_line, std::string(scan_test::kNavigatorExe) + " ");
+  const int writes = w.registry.writes;
+  win.Close();
+  EXPECT_EQ(w.registry.writes, writes);
+}
+
+TEST(MainWinTest, CloseStillClosesWhenTheRegistryCannotBeWritten) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  w.app.settings.VerifyChanged = true;
+  w.registry.fail_writes = true;
+  win.Close();
+  EXPECT_TRUE(win.Closed());
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text, "Failed to set data for 'Check Server'");
+}
+
+TEST(MainWinTest, GuideAlwaysStartsNavigatorEvenWithDde) {
+  ConfiguredWorld w("hfgtasnby");
+  w.dde.services = {"Netscape"};
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  win.GuideinHTML1Click();
+  ASSERT_EQ(w.starter.calls.size(), 1u);
+  EXPECT_EQ(w.starter.calls[0].command_line,
+            std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/webguide.htm");
+  EXPECT_EQ(w.dde.Count("connect"), 0);
+}
+
+TEST(MainWinTest, HelpEntriesOpenTheContentsAndCloseQuitsTheHelp) {
+  ConfiguredWorld w;
+  w.WriteFile("C:\\SURFKEEP\\Surfkeep.hlp", "CONTENTS=help/index.html\r\n4=help/scan.html\r\n");
+  w.WriteFile("C:\\SURFKEEP\\help\\index.html", "<html></html>");
+  w.WriteFile("C:\\WINDOWS\\WINHELP.HLP", "CONTENTS=winhelp.html\r\n");
+  w.WriteFile("C:\\WINDOWS\\winhelp.html", "<html></html>");
+  RecordingViewer viewer;
+  win::Help help(w.env, viewer);
+  help.SetSearchDirs({"C:\\SURFKEEP\\", "C:\\WINDOWS\\"});
+  help.HelpFile = shell::TMainWin::kHelpFile;
+  w.app.help = &help;
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  win.HelpIndex1Click();
+  win.HelpUsing1Click();
+  EXPECT_EQ(viewer.shown, (std::vector<std::string>{"index.html", "winhelp.html"}));
+  win.Close();
+  EXPECT_EQ(viewer.closed, 1);
+}
+
+TEST(MainWinTest, AboutShowsTheAboutBoxModally) {
+  ConfiguredWorld w;
+  shell::TMainWin win(w.app);
+  std::string seen;
+  win.AboutBox.RunModal = [&](shell::TAboutBox& box) {
+    EXPECT_TRUE(box.Visible);
+    seen = box.Text();
+    box.OkButtonClick();
+  };
+  win.AboutSurfkeep1Click();
+  EXPECT_EQ(seen, "Surfkeep 32 ver.  5.00\n32 bit version");
+  EXPECT_FALSE(win.AboutBox.Visible);
+}
+
+// An I/O error inside a command is shown by the general error handler; the
+// window stays open (also with z after the button) and the next command runs.
+TEST(MainWinTest, AnIoErrorIsReportedAndTheWindowStaysUsable) {
+  ConfiguredWorld w("hfgtasnbz");
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  w.starter.on_exec = [](const std::string&, int) { throw win::IoError(29); };
+  w.ui.answers = {shell::IdYes};
+  shell::RunCommand(w.app, [&] { win.ScanCacheButtonClick(); });
+  ASSERT_EQ(w.ui.boxes.size(), 2u);
+  EXPECT_EQ(w.ui.boxes[1].text, "I/O error 29");
+  EXPECT_EQ(w.ui.boxes[1].caption, "Surfkeep");
+  EXPECT_FALSE(win.Closed());
+  EXPECT_FALSE(w.app.wait.Visible);
+  w.starter.on_exec = nullptr;
+  w.ui.answers = {shell::IdNo};
+  shell::RunCommand(w.app, [&] { win.ScanCache1Click(); });
+  EXPECT_EQ(w.clipboard.GetText(), scan_test::kPageUrl);
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The scan command from end to end on a real folder tree: the result codes,
+// what is written, the boxes, the trace and the hand-over of the page.
+#include "cacheindex/scan_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "scan_world.h"
+#include "shell/messages.h"
+
+namespace {
+
+using scan_test::ScanWorld;
+
+TEST(RunScanTest, MissingCacheIndexGivesMinus3AndWritesNothing) {
+  ScanWorld w;
+  w.CaptureTrace();
+  w.app.cmdline.args[0] = "!";
+  int result = 0;
+  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  EXPECT_EQ(result, -3);
+  EXPECT_FALSE(w.Exists(scan_test::kPagePath));
+  EXPECT_EQ(w.TraceText(), "unable to find inputC:\\NETSCAPE\\CACHE\\FAT.DB\r\n");
+  EXPECT_EQ(w.app.settings.NavigatorDir, "C:\\NETSCAPE\\");
+  EXPECT_EQ(w.app.settings.RunLetters, "!HFGTASNB");
+}
+
+TEST(RunScanTest, UnwritablePageGivesMinus2AndClosesTheCacheIndex) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(2));
+  // A folder where the page should be: it cannot be created, not even by root.
+  std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\cache.htm"));
+  w.CaptureTrace();
+  w.app.cmdline.args[0] = "!";
+  int result = 0;
+  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  EXPECT_EQ(result, -2);
+  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_EQ(
+      w.TraceText(),
+      "\r\nC:\\NETSCAPE\\CACHE\\FAT.DB\r\nUnable to open output: C:\\SURFKEEP\\CACHE.HTM\r\n");
+}
+
+TEST(RunScanTest, CountsThePagesAndTracesTheOptions) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(3));
+  w.CaptureTrace();
+  w.app.cmdline.args[0] = "!";
+  int result = 0;
+  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  EXPECT_EQ(result, 3);
+  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_EQ(w.app.FatDateText, "6/1/1998");
+  std::string trace = w.TraceText();
+  EXPECT_EQ(trace.rfind("\r\nC:\\NETSCAPE\\CACHE\\FAT.DB\r\n", 0), 0u) << trace;
+  // The scanner's progress characters, then a line end and the options line.
+  EXPECT_TRUE(trace.ends_with("=\r\nOptions: !HFGTASNB\r\n")) << trace;
+  std::string page = w.ReadFile(scan_test::kPagePath);
+  EXPECT_NE(page.find("<p><b>Addresses: 3,  On date: 6/1/1998,"), std::string::npos);
+  EXPECT_NE(page.find("http://www0.example.org/page2.html"), std::string::npos);
+}
+
+TEST(RunScanTest, UntracedRunWritesNoTrace) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(1));
+  w.CaptureTrace();
+  int result = 0;
+  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(w.TraceText(), "");
+}
+
+TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
+  ScanWorld w;
+  navfixture::Profile p = ScanWorld::Pages(2);
+  p.cache_files.clear();  // records whose cache files are gone pass no filter
+  w.WriteNavigator(p);
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Information");
+  EXPECT_EQ(w.ui.boxes[0].text,
+            "OUTPUT IS EMPTY:\r\n Cache was cleared, or No addresses found for those Filtering / "
+            "Save page options!");
+  std::string page = w.ReadFile(scan_test::kPagePath);
+  EXPECT_EQ(page.rfind("<HTML>\r\n", 0), 0u);
+  EXPECT_NE(page.find("<p><b>Addresses: 0,"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("</BODY>\r\n</HTML>\r\n"));
+  EXPECT_EQ(w.ui.progress.front(), "show");
+  EXPECT_EQ(w.ui.progress.back(), "hide");
+  EXPECT_NE(std::find(w.ui.progress.begin(), w.ui.progress.end(), "paint|making cache index|"),
+            w.ui.progress.end());
+}
+
+TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
+  ScanWorld w;
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
+  EXPECT_EQ(w.ui.boxes[0].text, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
+  EXPECT_EQ(w.ui.progress.back(), "hide");
+
+  w.WriteNavigator(ScanWorld::Pages(1));
+  std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\CACHE.HTM"));
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  ASSERT_EQ(w.ui.boxes.size(), 2u);
+  EXPECT_EQ(w.ui.boxes[1].text, "Unable to write output file!");
+}
+
+constexpr const char* kResultQuestion =
+    "2 addresses found and listed in CACHE.HTM.\r\n\r\nSet Navigator Network/Advanced "
+    "Preferences:\r\nCache | Verify documents = NEVER\r\n\r\nSend the index to Navigator now to "
+    "surf off-line? \r\n(Click No to Copy address to clipboard!)";
+
+TEST(ScanCommandTest, NoPutsTheFileUrlOnTheClipboard) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(2));
+  w.ui.answers = {shell::IdNo};
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Result");
+  EXPECT_EQ(w.ui.boxes[0].icon, shell::Icon::Information);
+  EXPECT_EQ(w.ui.boxes[0].buttons, shell::Buttons::YesNoCancel);
+  EXPECT_EQ(w.ui.boxes[0].text, kResultQuestion);
+  EXPECT_EQ(w.clipboard.GetText(), scan_test::kPageUrl);
+  EXPECT_TRUE(w.starter.calls.empty());
+  EXPECT_EQ(w.CheckServer(), -1);
+  EXPECT_FALSE(w.app.settings.VerifyChanged);
+}
+
+TEST(ScanCommandTest, CancelDoesNothingMore) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(2));
+  w.ui.answers = {shell::IdCancel};
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  EXPECT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.clipboard.Writes(), 0);
+  EXPECT_TRUE(w.starter.calls.empty());
+  EXPECT_TRUE(w.dde.calls.empty());
+  EXPECT_EQ(w.CheckServer(), -1);
+}
+
+TEST(ScanCommandTest, YesSwitchesTheCacheCheckOffThenHandsThePageOver) {
+  struct Case {
+    const char* options;
+    bool dde;
+  };
+  for (Case c : {Case{"hfgtasnb", false}, Case{"hfgtasnby", true}}) {
+    SCOPED_TRACE(c.options);
+    ScanWorld w;
+    w.WriteNavigator(ScanWorld::Pages(2));
+    w.app.settings.OptionString = c.options;
+    w.dde.services = {"Netscape"};
+    w.ui.answers = {shell::IdYes};
+    cacheindex::ScanCommand(w.app, true, c.options);
+    EXPECT_EQ(w.CheckServer(), 2);
+    EXPECT_TRUE(w.app.settings.VerifyChanged);
+    EXPECT_NE(w.ReadFile("C:\\NETSCAPE\\prefs.js").find("check_doc_frequency\", 2)"),
+              std::string::npos);
+    if (c.dde) {
+      EXPECT_TRUE(w.starter.calls.empty());
+      ASSERT_EQ(w.dde.Count("request"), 1);
+    } else {
+      ASSERT_EQ(w.starter.calls.size(), 1u);
+      EXPECT_EQ(w.starter.calls[0].command_line,
+                std::string(scan_test::kNavigatorExe) + " " + scan_test::kPageUrl);
+      EXPECT_EQ(w.dde.Count("connect"), 0);
+    }
+    EXPECT_EQ(w.clipboard.Writes(), 0);
+  }
+}
+
+TEST(ReportScanResultTest, EachResultGetsItsMessage) {
+  struct Case {
+    int result;
+    const char* caption;  // nullptr: nothing shown
+    const char* text;
+  };
+  const Case cases[] = {
+      {-1, "Surfkeep Error", "INPUT FILE NOT ACCESSIBLE! "},
+      {-2, "Surfkeep Error", "Unable to write output file!"},
+      {-3, "Surfkeep Error", "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !"},
+      {-5, nullptr, nullptr},
+      {-7, "Surfkeep Error", "Unable to create local directory: \r\n\r\nD:\\KEEP\\OLD.H"},
+      {-255, "Surfkeep Error", "Error during processing!\r\n\r\nNot enough memory"},
+      {-4, nullptr, nullptr},
+      {20001, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    ScanWorld w;
+    w.app.save.LocalDir = "D:\\KEEP\\OLD.H";
+    cacheindex::ReportScanResult(w.app, false, c.result);
+    if (c.caption == nullptr) {
+      EXPECT_TRUE(w.ui.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(w.ui.boxes.size(), 1u);
+    EXPECT_EQ(w.ui.boxes[0].caption, c.caption);
+    EXPECT_EQ(w.ui.boxes[0].text, c.text);
+  }
+}
+
+TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
+  ScanWorld w;
+  w.app.save.LocalDir = "C:\\" + std::string(400, 'D') + ".H";
+  cacheindex::ReportScanResult(w.app, false, -7);
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_GT(w.ui.boxes[0].text.size(), 303u);
+  EXPECT_TRUE(w.ui.boxes[0].text.ends_with(w.app.save.LocalDir));
+}
+
+TEST(ReportScanResultTest, SaveResultOffersTheSaveIndexPage) {
+  ScanWorld w;
+  w.app.save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
+  w.app.save.SaveIndexName = "HTTP_WWW.HTM";
+  w.ui.answers = {shell::IdNo};
+  cacheindex::ReportScanResult(w.app, false, 4);
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text,
+            "4 files transfered.\r\n\r\nIndex of saved pages is :\r\nC:\\SURFKEEP\\LOCAL.H\\"
+            "HTTP_WWW.HTM\r\n\r\nSend the index to Navigator now ? \r\n(Click No to Copy "
+            "address to clipboard!)");
+  EXPECT_TRUE(w.app.save.SaveDone);
+  EXPECT_EQ(w.clipboard.GetText(), "file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
+
+  // Yes on a save result hands the page over without touching the cache check.
+  w.ui.answers = {shell::IdYes};
+  cacheindex::ReportScanResult(w.app, false, 4);
+  EXPECT_EQ(w.CheckServer(), -1);
+  ASSERT_EQ(w.starter.calls.size(), 1u);
+  EXPECT_EQ(w.starter.calls[0].command_line,
+            std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
+}
+
+// The local directory of a save request (run letter L) is formed before the
+// saving subsystem prepares it.
+TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
+  struct Case {
+    const char* name;
+    const char* local_dir;
+    bool diskette;
+  };
+  const Case cases[] = {
+      {"LOCAL", "C:\\SURFKEEP\\LOCAL.H", false},
+      {"LOCAL.XYZ", "C:\\SURFKEEP\\LOCAL.H", false},
+      {".TMP", "C:\\SURFKEEP\\LOCAL.H", false},
+      {"D:\\KEEP\\OLD.PAGES", "D:\\KEEP\\OLD.H", false},
+      {"D:\\KEEP\\NEW\\", "D:\\KEEP\\NEW.H", false},
+      {"A:\\PAGES", "A:\\PAGES.H", true},
+  };
+  static std::string prepared;
+  cacheindex::SaveSteps().PrepareLocalDir = [](shell::App&, const std::string& dir) {
+    prepared = dir;
+    return static_cast<int>(cacheindex::kScanNoLocalDir);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanWorld w;
+    w.WriteNavigator(ScanWorld::Pages(1));
+    w.app.save.LocalDirName = c.name;
+    w.app.save.SaveAddress = "http://www0";
+    prepared.clear();
+    cacheindex::ScanCommand(w.app, false, "hfgtasnbl");
+    EXPECT_EQ(prepared, c.local_dir);
+    EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW0");
+    EXPECT_FALSE(w.app.FatFile.IsOpen());
+    EXPECT_FALSE(w.Exists(scan_test::kPagePath));
+    ASSERT_EQ(w.ui.boxes.size(), c.diskette ? 2u : 1u);
+    if (c.diskette) {
+      EXPECT_EQ(w.ui.boxes[0].text, "Insert diskette please !");
+    }
+    EXPECT_EQ(w.ui.boxes.back().text,
+              "Unable to create local directory: \r\n\r\n" + std::string(c.local_dir));
+  }
+  cacheindex::SaveSteps().PrepareLocalDir = nullptr;
+}
+
+TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(1));
+  w.app.cmdline.args = {"l", "/", "http://www1", "D:\\OTHER"};
+  w.app.save.SaveAddress = "typed";
+  cacheindex::SaveSteps().PrepareLocalDir = [](shell::App&, const std::string&) {
+    return static_cast<int>(cacheindex::kScanDeclined);
+  };
+  int result = 0;
+  // Argument 1 makes even the cache index command a save request.
+  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  cacheindex::SaveSteps().PrepareLocalDir = nullptr;
+  EXPECT_EQ(result, -5);
+  EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW1");
+  EXPECT_EQ(w.app.save.LocalDir, "D:\\OTHER.H");
+  EXPECT_EQ(w.app.settings.NavigatorDir, "C:\\NETSCAPE\\");
+  EXPECT_FALSE(w.app.FatFile.IsOpen());
+}
+
+TEST(RunScanTest, SaveRequestWithoutTheSavingStepsEndsSilently) {
+  ScanWorld w;
+  w.WriteNavigator(ScanWorld::Pages(1));
+  cacheindex::ScanCommand(w.app, false, "hfgtasnbl");
+  EXPECT_TRUE(w.ui.boxes.empty());
+  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_FALSE(w.Exists(scan_test::kPagePath));
+}
+
+}  // namespace

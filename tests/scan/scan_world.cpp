@@ -1,0 +1,62 @@
+#include "scan_world.h"
+
+#include <gtest/gtest.h>
+
+namespace scan_test {
+
+ScanWorld::ScanWorld() {
+  app.starter = &starter;
+  app.dde = &dde;
+  app.registry = &registry;
+  app.settings.FatPath = kFatPath;
+  app.settings.NavigatorExe = kNavigatorExe;
+  app.settings.BookmarkFile = kBookmarkFile;
+}
+
+ScanWorld::~ScanWorld() {
+  if (trace_ != nullptr) std::fclose(trace_);
+}
+
+void ScanWorld::WriteNavigator(const navfixture::Profile& profile) {
+  navfixture::WriteProfile(Host(kNavigatorDir), profile);
+}
+
+navfixture::Profile ScanWorld::Pages(int n) {
+  navfixture::Profile p;
+  for (int i = 0; i < n; ++i) {
+    std::string url =
+        "http://www" + std::to_string(i % 2) + ".example.org/page" + std::to_string(i) + ".html";
+    std::string name = navfixture::CacheNameFor(static_cast<unsigned>(i + 1), url);
+    navfixture::CacheRecord r;
+    r.url = url;
+    r.cache_name = name;
+    p.records.push_back(r);
+    p.cache_files.push_back(
+        {name, navfixture::HtmlPage("Page " + std::to_string(i), "<p>hello</p>")});
+  }
+  p.prefs_js = "user_pref(\"browser.cache.check_doc_frequency\", 0);\r\n";
+  return p;
+}
+
+long ScanWorld::CheckServer() {
+  auto v = registry.ReadDword(kCacheKey, "Check Server");
+  return v ? static_cast<long>(*v) : -1;
+}
+
+void ScanWorld::CaptureTrace() {
+  trace_ = std::tmpfile();
+  app.trace.SetOutput(trace_);
+}
+
+std::string ScanWorld::TraceText() {
+  std::string text;
+  if (trace_ == nullptr) return text;
+  std::fflush(trace_);
+  std::rewind(trace_);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) text.append(buf, n);
+  return text;
+}
+
+}  // namespace scan_test

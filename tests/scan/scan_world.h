@@ -1,0 +1,52 @@
+// A program world for the scan command and the main window: Navigator
+// configured under C:\NETSCAPE (cache index, program, bookmark file and
+// prefs.js), the program in C:\SURFKEEP, and recording services for program
+// start, DDE and the registry.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "navfixture.h"
+#include "support/test_world.h"
+#include "win/dde_fake.h"
+#include "win/program_start_fake.h"
+#include "win/registry.h"
+
+namespace scan_test {
+
+inline constexpr const char* kNavigatorDir = "C:\\NETSCAPE\\";
+inline constexpr const char* kFatPath = "C:\\NETSCAPE\\CACHE\\FAT.DB";
+inline constexpr const char* kNavigatorExe = "C:\\NETSCAPE\\PROGRAM\\NETSCAPE.EXE";
+inline constexpr const char* kBookmarkFile = "C:\\NETSCAPE\\BOOKMARK.HTM";
+inline constexpr const char* kPagePath = "C:\\SURFKEEP\\CACHE.HTM";
+inline constexpr const char* kPageUrl = "file:///C|/SURFKEEP/CACHE.HTM";
+inline constexpr const char* kCacheKey = "Software\\Netscape\\Netscape Navigator\\Main";
+
+class ScanWorld : public testing_support::TestWorld {
+ public:
+  ScanWorld();
+  ~ScanWorld();
+
+  // Writes Navigator's user folder C:\NETSCAPE from a profile.
+  void WriteNavigator(const navfixture::Profile& profile);
+  // A profile of n HTML pages on two servers, each with its cache file.
+  static navfixture::Profile Pages(int n);
+
+  // The registry's "Check Server" value, -1 when it was never written.
+  long CheckServer();
+
+  // Catches the trace of "!" runs.
+  void CaptureTrace();
+  std::string TraceText();
+
+  win::RecordingProgramStarter starter;
+  win::RecordingDdeClient dde;
+  win::MemoryRegistry registry;
+
+ private:
+  std::FILE* trace_ = nullptr;
+};
+
+}  // namespace scan_test
