@@ -78,7 +78,9 @@ mkdir -p "$drive_c/NETSCAPE/PROGRAM" "$drive_c/SURFKEEP"
 [ -x "$navigator" ] && cp "$navigator" "$drive_c/NETSCAPE/PROGRAM/NETSCAPE.EXE"
 # The program folder: the shipped files and the programs themselves, so that
 # each finds its folder (ProgramDir) as C:\SURFKEEP.
-if [ -d "$root/assets" ]; then cp -R "$root/assets/." "$drive_c/SURFKEEP/"; fi
+for f in Surfkeep.hlp WINHELP.HLP webguide.htm bkground.jpg help; do
+  if [ -e "$root/assets/$f" ]; then cp -R "$root/assets/$f" "$drive_c/SURFKEEP/"; fi
+done
 cp "$cli" "$drive_c/SURFKEEP/"
 [ -x "$gui_program" ] && cp "$gui_program" "$drive_c/SURFKEEP/"
 printf 'VER=5.00\r\nFAT=C:\\NETSCAPE\\USERS\\DEMO\\CACHE\\FAT.DB\r\nRUN=C:\\NETSCAPE\\PROGRAM\\NETSCAPE.EXE\r\nBMF=C:\\NETSCAPE\\USERS\\DEMO\\BOOKMARK.HTM\r\nWCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n' \
