@@ -1,10 +1,12 @@
 // surfkeep-make-profile [--demo | --synthetic N] HOSTDIR
+// surfkeep-make-profile --fat-megabytes N FILE
 // Writes a Navigator user folder (CACHE/FAT.DB, cache files, bookmark.htm,
 // prefs.js) into HOSTDIR on the host: the demo profile, or N generated
-// entries for benchmarks.
+// entries for benchmarks; or only a FAT.DB of N megabytes.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "navfixture.h"
@@ -12,34 +14,49 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: surfkeep-make-profile [--demo | --synthetic N] HOSTDIR\n";
+  std::cerr << "usage: surfkeep-make-profile [--demo | --synthetic N] HOSTDIR\n"
+               "       surfkeep-make-profile --fat-megabytes N FILE\n";
   return 2;
+}
+
+std::optional<long> Count(const char* text, long max) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 0 || n > max) return std::nullopt;
+  return n;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = "--demo";
-  long entries = 0;
+  long count = 0;
   int i = 1;
-  if (i < argc && std::string(argv[i]) == "--demo") {
-    ++i;
-  } else if (i < argc && std::string(argv[i]) == "--synthetic") {
-    mode = "--synthetic";
+  if (i < argc &&
+      (std::string(argv[i]) == "--synthetic" || std::string(argv[i]) == "--fat-megabytes")) {
+    mode = argv[i];
     if (++i >= argc) return Usage();
-    char* end = nullptr;
-    entries = std::strtol(argv[i], &end, 10);
-    if (*argv[i] == '\0' || *end != '\0' || entries < 0 || entries > 1000000) return Usage();
+    const auto n = Count(argv[i], mode == "--synthetic" ? 1000000 : 4096);
+    if (!n) return Usage();
+    count = *n;
+    ++i;
+  } else if (i < argc && std::string(argv[i]) == "--demo") {
     ++i;
   }
   if (i + 1 != argc || std::string(argv[i]).starts_with("--")) return Usage();
+  const std::string target = argv[i];
   try {
+    if (mode == "--fat-megabytes") {
+      navfixture::WriteLargeFatDb(target, static_cast<std::size_t>(count) << 20, 1);
+      std::cout << "wrote " << count << " MB of cache index to " << target << "\n";
+      return 0;
+    }
     const navfixture::Profile profile =
         mode == "--demo" ? navfixture::DemoProfile()
-                         : navfixture::SyntheticProfile(static_cast<int>(entries), 12, 1);
-    navfixture::WriteProfile(argv[i], profile);
+                         : navfixture::SyntheticProfile(static_cast<int>(count), 12, 1);
+    navfixture::WriteProfile(target, profile);
     std::cout << "wrote " << profile.records.size() << " records and " << profile.cache_files.size()
-              << " cache files to " << argv[i] << "\n";
+              << " cache files to " << target << "\n";
   } catch (const std::exception& e) {
     std::cerr << "surfkeep-make-profile: " << e.what() << "\n";
     return 1;

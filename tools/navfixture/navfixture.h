@@ -67,18 +67,22 @@ enum class Filler {
   kNoise,  // seeded random bytes that never contain "M" (so they start no name)
 };
 
+// File order in both layouts: the internal records, the records as given,
+// the duplicate copies, the leftovers.
 struct FatDbOptions {
-  // Lay pairs out on 4096-byte pages after a header page, packed from the end
-  // of each page with an offset table at its start, as a hash file does.
-  // Off: pairs follow each other, separated by `gap` filler bytes.
+  // Lay pairs out on 4096-byte pages after a header page (the hash file's
+  // header fields, no bucket structure), packed against the end of each page
+  // with an offset table at its start and filler in the free space between,
+  // as a hash file's pages look. Off: pairs follow each other from offset 0.
   bool paged = true;
-  std::size_t gap = 8;  // filler bytes between pairs (both layouts)
+  std::size_t gap = 8;  // filler bytes between neighbouring pairs (both layouts)
   Filler filler = Filler::kNoise;
   unsigned seed = 1;
-  bool internal_records =
-      true;  // INT_DiskCacheSize, INT_DiskCacheNumber, INT_ExternalCacheNameString
-  // Every n-th record (1-based) is stored a second time later in the file,
-  // as a leftover copy of an old page; 0: none.
+  // INT_DiskCacheSize (sum of the records' content lengths),
+  // INT_DiskCacheNumber (number of records), INT_ExternalCacheNameString.
+  bool internal_records = true;
+  // Every n-th record (1-based) is stored a second time after the live
+  // records (on pages of their own when paged), as a leftover copy; 0: none.
   int duplicate_every = 0;
   // Stale records written after the live ones (leftover copies, ghosts whose
   // cache files are gone). Written as given.
@@ -123,25 +127,34 @@ void WriteProfile(const std::filesystem::path& navigator_user_dir_on_host, const
 std::filesystem::path CacheFilePath(const std::filesystem::path& navigator_user_dir_on_host,
                                     std::string_view cache_name);
 
-// The demo profile: a few dozen entries on several servers (http, https, ftp,
-// gopher), pages with links between them, a page without title, a long
-// title, GIF and JPEG pictures, plain text, a missing cache file, a
-// duplicate record, a ghost record, a name with a trailing dot, a bookmark
-// file and prefs.js. Fixed dates: the same bytes on every call.
+// The demo profile, dated June 1998 (no clock read: the same bytes on every
+// call). 35 records on 7 servers: 32 found by the byte pattern (http, ftp,
+// gopher; pages linking to each other, pages without title or with a TABLE
+// before it, a title of 118 characters, a title split over two lines, GIF and
+// JPEG pictures, plain text, names ending in a dot), one of them without its
+// cache file; and 3 the pattern does not find (a POST answer, an SSL page, an
+// address of 122 characters). Leftovers after them: an exact duplicate of
+// trails.html, a copy of events.html's record with a longer address, and a
+// ghost whose file is gone. Plus bookmark.htm, prefs.js (cache check 0) and
+// cookies.txt.
 Profile DemoProfile();
 
-// Benchmark data: `entries` distinct text/html records spread over `servers`
-// servers, each with its page (with a title) in the cache. Same seed, same bytes.
+// Benchmark data: `entries` distinct text/html records (all found by the byte
+// pattern) spread over `servers` servers, each with its page (with a title in
+// its first bytes) in the cache, dates spread over 1998. Same seed, same bytes.
 Profile SyntheticProfile(int entries, int servers, unsigned seed);
 
-// A FAT.DB of at least `bytes` bytes filled with distinct records (about one
-// in eight of them pictures, a few POST and long-address records) on pages.
+// A paged FAT.DB of `bytes` bytes (rounded up to whole pages) full of
+// distinct records on 97 servers: one in 8 image/gif, one in 50 POST, one in
+// 97 with an address too long for the address search; the rest text/html.
+// Same seed, same bytes.
 std::string BuildLargeFatDb(std::size_t bytes, unsigned seed);
 void WriteLargeFatDb(const std::filesystem::path& file, std::size_t bytes, unsigned seed);
 
 // Small helpers the tests use to make cases.
 // A Navigator-style cache file name: "M0" + six digits/capitals from serial +
-// "." + up to four characters of the URL's extension (upper-cased).
+// "." + up to three letters or digits of the URL path's extension,
+// upper-cased (so at most 12 characters); no extension: the name ends in ".".
 std::string CacheNameFor(unsigned serial, std::string_view url);
 // A small HTML page; title empty: no TITLE tag.
 std::string HtmlPage(std::string_view title, std::string_view body);
