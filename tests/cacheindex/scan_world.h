@@ -1,0 +1,73 @@
+// A program world with a Navigator user folder in C:\NAV\ made by the
+// profile fixture writer, and the steps the scan command takes before a run:
+// run letters parsed, NavigatorDir formed, FAT.DB open, the page open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cacheindex/cache_index_page.h"
+#include "cacheindex/cache_scanner.h"
+#include "cacheindex/index_table.h"
+#include "cacheindex/page_conventions.h"
+#include "navfixture.h"
+#include "support/test_world.h"
+
+namespace scan_testing {
+
+inline constexpr const char* kNavDir = "C:\\NAV\\";
+inline constexpr const char* kPage = "C:\\SURFKEEP\\CACHE.HTM";
+
+class ScanWorld {
+ public:
+  ScanWorld() { app.settings.FatPath = std::string(kNavDir) + "CACHE\\FAT.DB"; }
+
+  // A record and, unless missing, its cache file holding bytes.
+  void Add(const std::string& url, const std::string& name, const std::string& type = "text/html",
+           const std::string& bytes = "<TITLE>Page</TITLE>", bool missing = false) {
+    navfixture::CacheRecord r;
+    r.url = url;
+    r.cache_name = name;
+    r.content_type = type;
+    profile.records.push_back(r);
+    if (!missing) profile.cache_files.push_back({name, bytes});
+  }
+
+  // Writes the profile, then prepares a run as the scan command does.
+  void Prepare(const std::string& letters, bool open_page = true) {
+    navfixture::WriteProfile(w.Host(kNavDir), profile);
+    shell::FormNavigatorDir(app);
+    shell::ParseRunLetters(app, letters);
+    ASSERT_EQ(app.settings.NavigatorDir, kNavDir);
+    ASSERT_EQ(app.FatFile.OpenRead(app.env, std::string(kNavDir) + "CACHE\\FAT.DB"), 0);
+    if (open_page && !app.settings.RunFlags.L) {
+      ASSERT_EQ(cacheindex::OpenOutputPage(app, kPage), 0);
+    }
+  }
+
+  // Only the scan, into a fresh table.
+  void Scan(const std::string& letters, bool open_page = true) {
+    Prepare(letters, open_page);
+    ASSERT_TRUE(table.Allocate());
+    cacheindex::ScanCacheIndex(app, table, lines, count);
+    app.FatFile.Close();
+    if (app.OutputPage.IsOpen()) app.OutputPage.Close();
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= table.Count(); ++i) out.push_back(table[i].name.str());
+    return out;
+  }
+  std::string Page() const { return w.ReadFile(kPage); }
+
+  testing_support::TestWorld w;
+  shell::App& app = w.app;
+  navfixture::Profile profile;
+  cacheindex::IndexTable table;
+  cacheindex::IndexLineState lines;
+  int count = 0;
+};
+
+}  // namespace scan_testing
