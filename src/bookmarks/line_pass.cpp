@@ -56,13 +56,12 @@ bool LinePass::Kept(const std::string& upper) const {
 // are; Copy, Delete and Insert clamp them the way Pascal does.
 void LinePass::TakeBookmarkLine(std::string& line, const std::string& upper) {
   if (!Kept(upper)) return;
-  long anchor_end = Pos("</A>", line);
-  long tag_end = Pos("\">", line);
+  const long anchor_end = Pos("</A>", line);
+  const long tag_end = Pos("\">", line);
   if (!letters_.T) {
     // The title goes; without addresses an empty bracket stands in for it.
     Delete(line, tag_end + 2, anchor_end - tag_end - 2);
     if (!letters_.A) Insert("<b>[]</b>", line, tag_end + 2);
-    anchor_end = Pos("</A>", line);
   }
   if (!letters_.A) {
     line += kLineEnd;
@@ -77,9 +76,9 @@ void LinePass::TakeBookmarkLine(std::string& line, const std::string& upper) {
     long close_quote = PosFrom("\"", line, open_quote + 1);
     if (close_quote > 0) address = Copy(line, open_quote + 1, close_quote - open_quote - 1);
   }
+  // The "</A>" is looked for again: the line has changed since.
   Insert("<b>", line, tag_end + 2);
-  anchor_end = Pos("</A>", line);
-  std::string out = Copy(line, 1, anchor_end - 1);
+  std::string out = Copy(line, 1, Pos("</A>", line) - 1);
   out += "</b> ";
   write_(out);
   if (letters_.T) write_(" ...");
