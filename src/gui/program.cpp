@@ -50,9 +50,10 @@ GuiProgram::GuiProgram(const GuiOptions& options, std::filesystem::path exe)
 }
 
 GuiProgram::~GuiProgram() {
-  // The views refer to the forms: they go first.
-  main_view_.reset();
+  // The views refer to the forms: they go first (the about box before the
+  // main window that owns it as a child).
   about_view_.reset();
+  main_view_.reset();
   ui_.SetProgressView(nullptr);
   wait_view_.reset();
 }
@@ -70,7 +71,7 @@ bool GuiProgram::FormProgramDir() {
     std::filesystem::path host = env_.ToHost(dir);
     std::error_code ec;
     std::filesystem::create_directories(host, ec);
-    CopyMissingFiles(ShippedFilesDir(exe_), host);
+    CopyMissingShippedFiles(ShippedFilesDir(exe_), host);
     return true;
   }
   std::string dos = env_.FromHost(exe_);

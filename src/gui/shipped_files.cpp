@@ -1,5 +1,7 @@
 #include "gui/shipped_files.h"
 
+#include <vector>
+
 namespace gui {
 
 namespace fs = std::filesystem;
@@ -18,19 +20,26 @@ fs::path ShippedFilesDir(const fs::path& exe) {
   return {};
 }
 
-int CopyMissingFiles(const fs::path& from, const fs::path& to) {
+int CopyMissingShippedFiles(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (from.empty() || fs::equivalent(from, to, ec)) return 0;
-  int copied = 0;
-  for (auto it = fs::recursive_directory_iterator(from, ec);
+  std::vector<fs::path> files;
+  for (const char* name : {kMarker, "WINHELP.HLP", "webguide.htm", "bkground.jpg"}) {
+    files.emplace_back(name);
+  }
+  for (auto it = fs::recursive_directory_iterator(from / "help", ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    fs::path target = to / fs::relative(it->path(), from, ec);
-    if (ec) continue;
-    std::error_code exists_ec;
-    if (fs::exists(target, exists_ec)) continue;
-    fs::create_directories(target.parent_path(), exists_ec);
-    if (fs::copy_file(it->path(), target, fs::copy_options::skip_existing, exists_ec)) ++copied;
+    std::error_code file_ec;
+    if (it->is_regular_file(file_ec)) files.push_back(fs::relative(it->path(), from, file_ec));
+  }
+  int copied = 0;
+  for (const fs::path& rel : files) {
+    std::error_code file_ec;
+    fs::path source = from / rel;
+    fs::path target = to / rel;
+    if (!fs::is_regular_file(source, file_ec) || fs::exists(target, file_ec)) continue;
+    fs::create_directories(target.parent_path(), file_ec);
+    if (fs::copy_file(source, target, fs::copy_options::skip_existing, file_ec)) ++copied;
   }
   return copied;
 }

@@ -13,9 +13,10 @@ namespace gui {
 // Empty when neither does.
 std::filesystem::path ShippedFilesDir(const std::filesystem::path& exe);
 
-// Copies every file under from into the same place under to, creating
-// folders; files that exist in to are left as they are. Returns the number of
-// files copied; failures are skipped.
-int CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies the shipped files (the help map files, the guide page, the
+// background picture and every file of the help folder) from the folder from
+// into to, creating folders; files that exist in to are left as they are.
+// Returns the number of files copied; failures are skipped.
+int CopyMissingShippedFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace gui
