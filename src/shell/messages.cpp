@@ -1,6 +1,7 @@
 #include "shell/messages.h"
 
 #include <cstdlib>
+#include <exception>
 
 #include "shell/app.h"
 #include "win/errors.h"
@@ -40,6 +41,9 @@ void RunCommand(App& app, const std::function<void()>& command) {
   } catch (const win::IoError& e) {
     message = "I/O error " + std::to_string(e.code());
   } catch (const win::RegistryError& e) {
+    message = e.what();
+  } catch (const std::exception& e) {
+    // Any other failure of a command is shown the same way, with its own text.
     message = e.what();
   }
   app.wait.Close();

@@ -25,9 +25,9 @@ void InfoBox(App& app, const std::string& text);
 int QuestionBox(App& app, const std::string& text, Buttons buttons);
 
 // Runs one command the way the application's message loop runs a handler: an
-// I/O error or registry error that escapes it is shown in a box ("I/O error "
-// and the number, caption "Surfkeep"), the progress window is taken away, and
-// the program goes on. ProgramEnded passes through.
+// I/O error that escapes it is shown in a box ("I/O error " and the number,
+// caption "Surfkeep"), any other exception with its own text; the progress
+// window is taken away, and the program goes on. ProgramEnded passes through.
 void RunCommand(App& app, const std::function<void()>& command);
 
 }  // namespace shell

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "shell/app.h"
 #include "support/test_world.h"
 #include "win/errors.h"
@@ -126,6 +128,9 @@ TEST(RunCommandTest, RegistryErrorShowsItsTextAndFatalEndPassesThrough) {
                     [] { throw win::RegistryError("Failed to set data for 'Check Server'"); });
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Failed to set data for 'Check Server'");
+  shell::RunCommand(w.app, [] { throw std::length_error("basic_string::_M_create"); });
+  ASSERT_EQ(w.ui.boxes.size(), 2u);
+  EXPECT_EQ(w.ui.boxes[1].text, "basic_string::_M_create");
   EXPECT_THROW(shell::RunCommand(w.app, [&] { shell::FatalBox(w.app, ""); }), shell::ProgramEnded);
 }
 
