@@ -231,10 +231,15 @@ int RenameFile(const Env& env, const std::string& from, const std::string& to) {
   fs::path src = env.ToHost(from);
   fs::path dst = env.ToHost(to);
   if (src.empty() || dst.empty()) return kPathNotFound;
-  struct stat st;
-  if (::lstat(src.c_str(), &st) != 0) return OpenError(src, errno);
-  // Renaming onto itself in another spelling is allowed; onto another file is not.
-  if (::lstat(dst.c_str(), &st) == 0 && src != dst) return kAlreadyExists;
+  struct stat from_st, to_st;
+  if (::lstat(src.c_str(), &from_st) != 0) return OpenError(src, errno);
+  if (::lstat(dst.c_str(), &to_st) == 0) {
+    // Onto another file is refused; onto itself in another spelling renames
+    // it to that spelling, as a case-blind file system does.
+    if (from_st.st_dev != to_st.st_dev || from_st.st_ino != to_st.st_ino) return kAlreadyExists;
+    std::string full = env.FullPath(to);
+    dst = dst.parent_path() / full.substr(full.rfind('\\') + 1);
+  }
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
   return kNoError;
 }

@@ -197,7 +197,10 @@ TEST(FileOpsTest, DosErrorCodes) {
   EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\NEW"), win::kPathNotFound);
   EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\B.TXT"), win::kAlreadyExists);
   EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\NONE", "C:\\D\\C.TXT"), win::kFileNotFound);
-  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\C.TXT"), 0);
+  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\c.Txt"), 0);
+  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\c.txt", "C:\\D\\C.TXT"), 0);  // a new spelling
+  EXPECT_TRUE(fs::exists(w.prefix() / "drive_c" / "D" / "C.TXT"));
+  EXPECT_FALSE(fs::exists(w.prefix() / "drive_c" / "D" / "c.Txt"));
   EXPECT_EQ(w.ReadFile("C:\\D\\C.TXT"), "a");
   EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), 0);
   EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");
