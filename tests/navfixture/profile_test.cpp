@@ -116,7 +116,7 @@ std::vector<std::string> Links(const std::string& html) {
   return links;
 }
 
-class Demo : public testing::Test {
+class DemoProfileContent : public testing::Test {
  protected:
   static const Profile& demo() {
     static const Profile p = navfixture::DemoProfile();
@@ -129,11 +129,12 @@ class Demo : public testing::Test {
   }
 };
 
-TEST_F(Demo, HoldsTheCasesOfARealCache) {
+TEST_F(DemoProfileContent, HoldsTheCasesOfARealCache) {
   const Profile& p = demo();
   EXPECT_GE(p.records.size(), 30u);
   std::set<std::string> servers, schemes, types, names;
-  int missing = 0, trailing_dot = 0, untitled = 0, long_title = 0, found = 0;
+  int missing = 0, trailing_dot = 0, untitled = 0, table_first = 0, long_title = 0, split_title = 0,
+      found = 0;
   for (const auto& r : p.records) {
     EXPECT_TRUE(names.insert(r.cache_name).second) << "live names are distinct: " << r.cache_name;
     const auto host = r.url.find("://") + 3;
@@ -149,11 +150,18 @@ TEST_F(Demo, HoldsTheCasesOfARealCache) {
     }
     EXPECT_EQ(r.content_length, static_cast<int32_t>(file->bytes.size()));
     if (r.content_type != "text/html") continue;
-    const auto t = file->bytes.find("<TITLE>");
+    std::string upper = file->bytes;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto t = upper.find("<TITLE>");
+    const auto t_end = upper.find("</TITLE>");
     if (t == std::string::npos)
       ++untitled;
-    else if (file->bytes.find("</TITLE>") - t - 7 > 91)
+    else if (upper.find("<TABLE") < t)
+      ++table_first;
+    else if (t_end - t - 7 > 91)
       ++long_title;
+    else if (upper.substr(t, t_end - t).find("\r\n") != std::string::npos)
+      ++split_title;
   }
   EXPECT_GE(servers.size(), 5u);
   EXPECT_EQ(schemes, (std::set<std::string>{"ftp", "gopher", "http", "https"}));
@@ -161,8 +169,10 @@ TEST_F(Demo, HoldsTheCasesOfARealCache) {
     EXPECT_TRUE(types.count(type)) << type;
   EXPECT_EQ(missing, 1);
   EXPECT_GE(trailing_dot, 3);
-  EXPECT_GE(untitled, 2);
-  EXPECT_GE(long_title, 1);
+  EXPECT_EQ(untitled, 1);
+  EXPECT_EQ(table_first, 1);
+  EXPECT_EQ(long_title, 1);
+  EXPECT_EQ(split_title, 1);
   // Three records the pattern cannot find: POST, SSL, a long address.
   EXPECT_EQ(found, static_cast<int>(p.records.size()) - 3);
 
@@ -178,7 +188,7 @@ TEST_F(Demo, HoldsTheCasesOfARealCache) {
   EXPECT_EQ(ghosts, 1);
 }
 
-TEST_F(Demo, PagesLinkToOtherCachedDocuments) {
+TEST_F(DemoProfileContent, PagesLinkToOtherCachedDocuments) {
   std::map<std::string, std::string> name_of;
   for (const auto& r : demo().records) name_of[r.url] = r.cache_name;
   int to_cached = 0, relative = 0;
@@ -197,7 +207,7 @@ TEST_F(Demo, PagesLinkToOtherCachedDocuments) {
   EXPECT_GE(relative, 10);
 }
 
-TEST_F(Demo, PicturesAreGifAndJpegFiles) {
+TEST_F(DemoProfileContent, PicturesAreGifAndJpegFiles) {
   int gifs = 0, jpegs = 0;
   for (const auto& r : demo().records) {
     const auto* file = File(r.cache_name);
@@ -218,7 +228,7 @@ TEST_F(Demo, PicturesAreGifAndJpegFiles) {
   EXPECT_EQ(navfixture::TinyJpeg().substr(0, 2), "\xFF\xD8");
 }
 
-TEST_F(Demo, BookmarkFileAndPrefsInNavigatorsFormat) {
+TEST_F(DemoProfileContent, BookmarkFileAndPrefsInNavigatorsFormat) {
   ASSERT_TRUE(demo().bookmark_file && demo().prefs_js);
   const std::string& b = *demo().bookmark_file;
   EXPECT_TRUE(b.starts_with("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
@@ -246,7 +256,7 @@ TEST_F(Demo, BookmarkFileAndPrefsInNavigatorsFormat) {
             std::string::npos);
 }
 
-TEST(Reproducible, SameProfilesGiveTheSameFiles) {
+TEST(ProfilesReproducible, SameProfilesGiveTheSameFiles) {
   TempDir tmp;
   navfixture::WriteProfile(tmp.path() / "one", navfixture::DemoProfile());
   navfixture::WriteProfile(tmp.path() / "two", navfixture::DemoProfile());
