@@ -203,6 +203,12 @@ TEST_F(SurfkeepCliTest, ClosedOrBrokenStdoutDoesNotStopTheProgram) {
   }
 }
 
+TEST_F(SurfkeepCliTest, AnswersAreAcceptedAndUnusedOnesIgnored) {
+  Result r = RunHere({"--answer", "yes", "--answer", "no", "--answer", "cancel", "save-options"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, kFirstRunLine);
+}
+
 TEST_F(SurfkeepCliTest, ArgumentsAfterDoubleDashAreNotCommandOptions) {
   Result r = RunHere({"save-options", "--", "!d", "/", "http://x/", "LOCAL"});
   EXPECT_EQ(r.code, 0) << r.err;
