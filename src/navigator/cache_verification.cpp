@@ -1,6 +1,7 @@
 #include "navigator/cache_verification.h"
 
 #include <cstdint>
+#include <filesystem>
 
 #include "shell/app.h"
 #include "shell/pascal.h"
@@ -14,23 +15,27 @@ namespace navigator {
 namespace {
 
 // Puts the old prefs.js back from prefs.js0, over whatever the failed rewrite
-// left, so that the user's preferences stay where Navigator reads them.
-void RestorePrefs(const win::Env& env, const std::string& backup, const std::string& prefs) {
-  win::ReplaceFile(env, backup, prefs);
+// left, at the host path it had, so that the user's preferences stay where
+// Navigator reads them.
+void RestorePrefs(const std::filesystem::path& backup_host,
+                  const std::filesystem::path& prefs_host) {
+  std::error_code ec;
+  std::filesystem::rename(backup_host, prefs_host, ec);
 }
 
 // Copies prefs.js0 to a new prefs.js line by line, setting or removing the
 // preference line. value 0 removes it; otherwise its digit is written over
 // the character before the first ")", or the line is appended.
 void RewritePrefs(const win::Env& env, const std::string& backup, const std::string& prefs,
-                  int value) {
+                  const std::filesystem::path& prefs_host, int value) {
+  const std::filesystem::path backup_host = env.ToHost(backup);
   win::TextFile in;
   win::TextFile out;
   int rc = in.Reset(env, backup);
   if (rc == 0) rc = out.Rewrite(env, prefs);
   if (rc != 0) {
     in.Close();
-    RestorePrefs(env, backup, prefs);
+    RestorePrefs(backup_host, prefs_host);
     throw win::IoError(rc);
   }
   try {
@@ -59,7 +64,7 @@ void RewritePrefs(const win::Env& env, const std::string& backup, const std::str
     } catch (const win::IoError&) {
     }
     in.Close();
-    RestorePrefs(env, backup, prefs);
+    RestorePrefs(backup_host, prefs_host);
     throw;
   }
 }
@@ -80,9 +85,10 @@ void SetCacheVerification(shell::App& app, int mode) {
   if (!win::FileExists(app.env, prefs)) return;
   const int value = mode == 2 ? 2 : 0;
   const std::string backup = prefs + "0";
+  const std::filesystem::path prefs_host = app.env.ToHost(prefs);
   win::DeleteFile(app.env, backup);  // there may be none
   if (win::RenameFile(app.env, prefs, backup) != win::kNoError) return;
-  RewritePrefs(app.env, backup, prefs, value);
+  RewritePrefs(app.env, backup, prefs, prefs_host, value);
 }
 
 }  // namespace navigator

@@ -4,8 +4,6 @@
 #include "navigator/cache_verification.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -148,25 +146,17 @@ TEST_F(CacheVerificationTest, FailedRenameLeavesPrefsAsItWas) {
 TEST_F(CacheVerificationTest, NewPrefsThatCannotBeCreatedPutsTheOldOneBack) {
   const std::string original = "// prefs\r\n" + kLine + "0);\r\n";
   w.WriteFile(kPrefs, original);
-  // Leave exactly one free descriptor: prefs.js0 opens, the new prefs.js does not.
-  int probe = ::dup(0);
-  ASSERT_GE(probe, 0);
-  ::close(probe);
-  rlimit old{};
-  ::getrlimit(RLIMIT_NOFILE, &old);
-  rlimit tight = old;
-  tight.rlim_cur = static_cast<rlim_t>(probe + 1);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-  int code = 0;
-  try {
-    navigator::SetCacheVerification(w.app, 2);
-  } catch (const win::IoError& e) {
-    code = e.code();
-  }
-  ::setrlimit(RLIMIT_NOFILE, &old);
-  EXPECT_EQ(code, win::kTooManyOpenFiles);
-  EXPECT_EQ(w.ReadFile(kPrefs), original);
-  EXPECT_FALSE(w.Exists(kBackup));
+  // A folder whose name differs only in case: once prefs.js is renamed, the
+  // case-blind lookup of the new prefs.js finds the folder, and creating the
+  // file fails.
+  std::filesystem::create_directories(w.Host(kPrefs).parent_path() / "PREFS.JS");
+  shell::RunCommand(w.app, [&] { navigator::SetCacheVerification(w.app, 2); });
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text.rfind("I/O error ", 0), 0u) << w.ui.boxes[0].text;
+  std::ifstream in(w.Host(kPrefs).parent_path() / "prefs.js", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            original);
+  EXPECT_FALSE(std::filesystem::exists(w.Host(kPrefs).parent_path() / "prefs.js0"));
 }
 
 TEST_F(CacheVerificationTest, LargePrefsFile) {
