@@ -408,10 +408,8 @@ TextFile::~TextFile() {
 }
 
 int TextFile::Open(const Env& env, const std::string& dos_path, int flags, bool for_output) {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  // A file still open is closed first, its pending output written.
+  Close();
   buffer_.clear();
   pos_ = 0;
   at_ctrl_z_ = false;

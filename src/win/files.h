@@ -118,6 +118,8 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
+  // Each closes the file first if it is still open (writing its pending
+  // output, which may raise IoError).
   int Reset(const Env& env, const std::string& dos_path);    // read
   int Rewrite(const Env& env, const std::string& dos_path);  // create or empty, write
   int Append(const Env& env, const std::string& dos_path);   // write at the end

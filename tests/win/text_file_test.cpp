@@ -98,6 +98,12 @@ TEST(TextFileWriteTest, WritesCrLfAndAppends) {
   ASSERT_EQ(f.Rewrite(w.env, "C:\\OUT.TXT"), 0);  // Rewrite empties
   f.Close();
   EXPECT_EQ(w.ReadFile("C:\\OUT.TXT"), "");
+  // Opening another file while one is open closes it with its output written.
+  ASSERT_EQ(f.Rewrite(w.env, "C:\\FIRST.TXT"), 0);
+  f.WriteLn("pending");
+  ASSERT_EQ(f.Rewrite(w.env, "C:\\SECOND.TXT"), 0);
+  EXPECT_EQ(w.ReadFile("C:\\FIRST.TXT"), "pending\r\n");
+  f.Close();
 }
 
 TEST(TextFileOpenTest, OpenFailuresAreDosCodes) {
