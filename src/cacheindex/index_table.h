@@ -28,7 +28,7 @@ class FixedText {
   }
   void assign(std::string_view s) {
     size_ = static_cast<std::uint16_t>(s.size() < N ? s.size() : N);
-    std::memcpy(data_, s.data(), size_);
+    if (size_ > 0) std::memcpy(data_, s.data(), size_);
   }
   std::string_view view() const { return {data_, size_}; }
   std::string str() const { return std::string(view()); }

@@ -1,0 +1,118 @@
+// Fuzz target for the FAT.DB scanner. Each input is a FAT.DB; its first byte
+// also picks the run letters. Two checks per input:
+//  - the record search with its fast paths finds exactly what the
+//    step-by-step search finds, with 4096-byte blocks and with small ones;
+//  - the whole scan (filters, file tests, table, lines written straight into
+//    the page) runs on it in a small prefix without a crash, and the table
+//    stays within its 3000 entries.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "byte_source.h"
+#include "cacheindex/cache_index_page.h"
+#include "cacheindex/cache_scanner.h"
+#include "cacheindex/index_table.h"
+#include "cacheindex/page_conventions.h"
+#include "literal_scanner.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "win/clipboard.h"
+#include "win/env.h"
+
+namespace {
+
+class SilentUi : public shell::Ui {
+ public:
+  int MessageBox(const std::string&, const std::string&, shell::Icon, shell::Buttons) override {
+    return shell::IdOk;
+  }
+  void MessageBeep(shell::Beep) override {}
+  void SetCursor(shell::Cursor) override {}
+  void ShowProgress(const shell::TWaitDlg&) override {}
+  void RepaintProgress(const shell::TWaitDlg&) override {}
+  void HideProgress(const shell::TWaitDlg&) override {}
+};
+
+// One prefix for the whole run: C:\NAV\CACHE holds a few cache files whose
+// names the inputs may hit; CACHE.HTM is rewritten for each input.
+struct World {
+  World() : prefix(MakePrefix()), env(prefix), app(env, ui, clipboard) {
+    // A fatal box (a page that cannot be written) is a finding here.
+    app.terminate = [](int) { std::abort(); };
+    app.trace.SetOutput(nullptr);
+    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.settings.NavigatorDir = "C:\\NAV\\";
+    std::filesystem::path cache = env.ToHost("C:\\NAV\\CACHE\\");
+    std::filesystem::create_directories(cache);
+    std::filesystem::create_directories(env.ToHost("C:\\SURFKEEP\\"));
+    for (const char* name : {"M0ABCDEF.HTM", "M0ABCDEF", "M0000000.GIF", "M0PP2P2H.HTM"}) {
+      std::ofstream(cache / name) << "<html><TITLE>fuzz page</TITLE>";
+    }
+  }
+  static std::filesystem::path MakePrefix() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "surfkeep-fuzz-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    return tmpl;
+  }
+  std::filesystem::path prefix;
+  win::Env env;
+  SilentUi ui;
+  win::MemoryClipboard clipboard;
+  shell::App app;
+  cacheindex::IndexTable table;
+};
+
+World& TheWorld() {
+  static World* world = new World();
+  return *world;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  // The record search against its literal form.
+  for (long block : {4096L, 1L + static_cast<long>(size % 97)}) {
+    if (scan_testing::Fast(bytes, block) != scan_testing::Literal(bytes, block)) std::abort();
+  }
+
+  // The whole scan.
+  World& w = TheWorld();
+  const uint8_t pick = size > 0 ? data[0] : 0;
+  std::string letters = "hfg";
+  if (pick & 1) letters += 'p';
+  if (pick & 2) letters += 'l';
+  if (pick & 4) letters += 't';
+  if (pick & 8) letters += 'a';
+  if (pick & 16) letters += 's';
+  if (pick & 32) letters += 'd';
+  if (pick & 64) letters += 'w';
+  shell::ParseRunLetters(w.app, letters);
+  {
+    std::ofstream fat(w.env.ToHost("C:\\NAV\\CACHE\\FAT.DB"), std::ios::binary | std::ios::trunc);
+    fat.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+  if (!w.app.settings.RunFlags.L &&
+      cacheindex::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) {
+    std::abort();
+  }
+  if (!w.table.Allocate()) std::abort();
+  cacheindex::IndexLineState lines;
+  int count = 0;
+  cacheindex::ScanCacheIndex(w.app, w.table, lines, count);
+  w.app.FatFile.Close();
+  if (w.app.OutputPage.IsOpen()) w.app.OutputPage.Close();
+  if (w.table.Count() > cacheindex::IndexTable::kCapacity || count < w.table.Count()) std::abort();
+  for (int i = 1; i <= w.table.Count(); ++i) {
+    if (cacheindex::HasForbiddenNameChar(w.table[i].name.view())) std::abort();
+  }
+  w.table.Free();
+  return 0;
+}
