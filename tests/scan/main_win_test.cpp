@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cacheindex/scan_command.h"
 #include "scan_world.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -197,6 +198,42 @@ TEST(MainWinTest, CloseStillClosesWhenTheRegistryCannotBeWritten) {
   EXPECT_TRUE(win.Closed());
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Failed to set data for 'Check Server'");
+}
+
+TEST(MainWinTest, SavedPagesAreRebuiltThenHandedOverAndTheButtonClosesWithZ) {
+  static std::vector<std::string> rebuilt;  // the letters of each rebuild
+  rebuilt.clear();
+  cacheindex::SaveSteps().BuildSavedPage = [](shell::App&, const std::string& letters) {
+    rebuilt.push_back(letters);
+  };
+  ConfiguredWorld w("hfgtasnbyz");
+  w.dde.services = {"Netscape"};
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  win.ViewSavedPagesClick();
+  EXPECT_EQ(rebuilt, std::vector<std::string>{"hfgtasnbyz"});
+  EXPECT_FALSE(win.Closed());
+  ASSERT_EQ(w.dde.Count("request"), 1);
+  EXPECT_EQ(w.dde.calls[1].text, "file:///C|/SURFKEEP/SAVED.HTM,,0xFFFFFFFF,0x3,,,");
+  shell::SetLetter(w.app, false, 'y');
+  w.ui.answers = {shell::IdYes};  // save the changed options on the auto close
+  win.SavedButtonClick();
+  EXPECT_EQ(rebuilt, (std::vector<std::string>{"hfgtasnbyz", "hfgtasnbz"}));
+  ASSERT_EQ(w.starter.calls.size(), 1u);
+  EXPECT_EQ(w.starter.calls[0].command_line,
+            std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/SAVED.HTM");
+  EXPECT_TRUE(win.Closed());
+  cacheindex::SaveSteps().BuildSavedPage = nullptr;
+}
+
+TEST(MainWinTest, SaveButtonClosesWithZOnlyAfterASaveRunOfItsOwn) {
+  ConfiguredWorld w("hfgtasnbz");
+  shell::TMainWin win(w.app);
+  win.FormCreate();
+  w.app.save.SaveDone = true;  // left from an earlier run
+  win.SaveButtonClick();       // the dialog ends without a save run
+  EXPECT_FALSE(w.app.save.SaveDone);
+  EXPECT_FALSE(win.Closed());
 }
 
 TEST(MainWinTest, GuideAlwaysStartsNavigatorEvenWithDde) {
