@@ -3,8 +3,14 @@
 //
 //   surfkeep-gui-screenshots OUTPUT_DIR     (SURFKEEP_SOURCE_DIR names the source tree)
 //
-// Run it on a real display (for example under xvfb-run).
+// Run it on a display with a window manager, so that the pictures show the
+// frames and captions, for example:
+//
+//   xvfb-run -a sh -c 'twm -f tests/gui/screenshots.twmrc 2>/dev/null & sleep 1;
+//                      surfkeep-gui-screenshots docs'
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -13,9 +19,24 @@
 
 namespace {
 
+// Lets the window manager frame and place the window.
+void Settle() {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The window as the screen shows it, with the frame and caption a window
+// manager drew; without a screen to read, the window's own contents.
 bool Save(QWidget* window, const QString& path) {
-  QApplication::processEvents();
-  QPixmap picture = window->grab();
+  Settle();
+  QPixmap picture;
+  QScreen* screen = window->screen();
+  if (screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    QRect frame = window->frameGeometry();
+    picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  }
+  if (picture.isNull()) picture = window->grab();
   if (picture.save(path, "PNG")) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   return false;
