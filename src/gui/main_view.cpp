@@ -126,14 +126,17 @@ void MainView::Run(void (shell::TMainWin::*handler)()) {
   // One command at a time: a message box's own loop must not start another.
   if (busy_ || form_.Closed()) return;
   busy_ = true;
-  shell::RunCommand(app_, [&] { (form_.*handler)(); });
+  // The handler is called on a local reference: the sanitizer's type check
+  // of this GCC misreads a captured this around a member-pointer call.
+  shell::TMainWin& form = form_;
+  shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
   busy_ = false;
   if (form_.Closed()) close();
 }
 
 void MainView::ShowHelpContext(int context) {
   if (app_.help == nullptr) return;
-  shell::RunCommand(app_, [&] {
+  shell::RunCommand(app_, [this, context] {
     if (context == 0) {
       app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);
     } else {
@@ -165,7 +168,7 @@ void MainView::closeEvent(QCloseEvent* event) {
     return;
   }
   // The close cannot be cancelled: FormClose runs, then the window goes.
-  if (!form_.Closed()) shell::RunCommand(app_, [&] { form_.Close(); });
+  if (!form_.Closed()) shell::RunCommand(app_, [this] { form_.Close(); });
   event->accept();
   if (on_closed) on_closed();
 }

@@ -104,7 +104,7 @@ int GuiProgram::Start() {
   main_view_ = std::make_unique<MainView>(app_, *main_win_);
   ui_.SetOwner(main_view_.get());
   main_view_->on_closed = [] { QApplication::quit(); };
-  shell::RunCommand(app_, [&] { main_win_->FormCreate(); });
+  shell::RunCommand(app_, [this] { main_win_->FormCreate(); });
   about_view_ = std::make_unique<AboutView>(main_win_->AboutBox, main_view_.get());
   wait_view_ = std::make_unique<WaitView>(app_.wait);
   ui_.SetProgressView(wait_view_.get());
