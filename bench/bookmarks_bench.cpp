@@ -93,5 +93,3 @@ void BM_BookmarkListOne10MBLine(benchmark::State& state) {
 BENCHMARK(BM_BookmarkListOne10MBLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -49,9 +49,8 @@ std::string ListNavigatorDir(const shell::Settings& settings, const shell::Comma
           at > 0 ? shell::Copy(settings.FatPath, 1, std::min(at - 1, kMaxListText)) : std::string();
     }
   }
-  if (dir.empty()) {
-    dir = "\\";
-  } else if (dir.back() != '\\' && static_cast<long>(dir.size()) < kMaxListText) {
+  // An empty text becomes a single backslash.
+  if (dir.empty() || (dir.back() != '\\' && static_cast<long>(dir.size()) < kMaxListText)) {
     dir += '\\';
   }
   return dir;
