@@ -313,6 +313,8 @@ Profile DemoProfile() {
   ghost.content_length = 812;
   profile.fat_options.leftovers.push_back(ghost);
 
+  // A genuine hash file, as Navigator's was.
+  profile.fat_options.hash_file = true;
   profile.fat_mtime = UtcTime(1998, 6, 28, 18);
   profile.bookmark_file = BookmarkFile();
   profile.prefs_js = PrefsJs();

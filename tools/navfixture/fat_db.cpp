@@ -156,7 +156,7 @@ class FatDbWriter {
       : options_(options),
         filler_(options.filler == Filler::kNoise, options.seed),
         pages_(out_, options.gap, filler_) {
-    if (options_.paged) out_ = HeaderPage(0);
+    if (options_.paged && !options_.hash_file) out_ = HeaderPage(0);
     if (options_.internal_records)
       for (auto& pair : detail::InternalPairs(0, 0)) Add(std::move(pair));
   }
@@ -168,14 +168,20 @@ class FatDbWriter {
   }
   // Leftover copies lie on pages of their own after the live pairs.
   void StartLeftovers() {
+    leftovers_ = true;
     if (options_.paged) pages_.Flush();
   }
   void AddLeftover(const CacheRecord& r) { Add(detail::RecordPair(r)); }
 
-  std::size_t Size() const { return options_.paged ? pages_.Size() : out_.size(); }
+  std::size_t Size() const {
+    if (options_.hash_file) return hash_bytes_;
+    return options_.paged ? pages_.Size() : out_.size();
+  }
 
   std::string Finish() {
-    if (options_.paged) {
+    if (options_.hash_file) {
+      out_ = detail::BuildHashFile(hash_live_, hash_stale_, options_.min_size, filler_);
+    } else if (options_.paged) {
       pages_.Flush();
       while (out_.size() < options_.min_size) pages_.EmptyPage();
       PatchInt32(out_, kMaxBucketOffset, static_cast<int32_t>(out_.size() / kPageSize - 1));
@@ -193,6 +199,11 @@ class FatDbWriter {
  private:
   void Add(Pair pair) {
     ++pairs_;
+    if (options_.hash_file) {
+      hash_bytes_ += pair.bytes.size() + 4;
+      (leftovers_ ? hash_stale_ : hash_live_).push_back(std::move(pair));
+      return;
+    }
     if (options_.paged) {
       pages_.Add(std::move(pair));
       return;
@@ -211,6 +222,9 @@ class FatDbWriter {
   FillerSource filler_;
   PageWriter pages_;
   std::size_t pairs_ = 0;
+  bool leftovers_ = false;
+  std::vector<Pair> hash_live_, hash_stale_;
+  std::size_t hash_bytes_ = 0;
   int32_t total_length_ = 0;
   int32_t records_ = 0;
 };

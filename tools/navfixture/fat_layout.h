@@ -26,6 +26,11 @@ std::vector<Pair> InternalPairs(int32_t disk_cache_size, int32_t disk_cache_numb
 std::string BuildFatDbWhile(const std::function<bool(CacheRecord&, std::size_t)>& next,
                             const FatDbOptions& options);
 
+class FillerSource;
+// The pairs as a hash file the database library opens (see hash_file.cpp).
+std::string BuildHashFile(const std::vector<Pair>& live, const std::vector<Pair>& leftovers,
+                          std::size_t min_size, FillerSource& filler);
+
 // Seeded filler. Noise never holds the byte "M", so it starts no cache file
 // name of its own.
 class FillerSource {

@@ -75,6 +75,12 @@ struct FatDbOptions {
   // with an offset table at its start and filler in the free space between,
   // as a hash file's pages look. Off: pairs follow each other from offset 0.
   bool paged = true;
+  // Instead: a genuine hash file as the database library writes it (header
+  // page, bucket pages, overflow bitmap page; Debian's libdb1-compat opens
+  // it and finds every key). Each pair lies in the bucket its key hashes to,
+  // in the given order within a bucket; leftovers lie in the pages' free
+  // space or on pages after the bitmap page. `gap` does not apply.
+  bool hash_file = false;
   std::size_t gap = 8;  // filler bytes between neighbouring pairs (both layouts)
   Filler filler = Filler::kNoise;
   unsigned seed = 1;
@@ -128,12 +134,11 @@ std::filesystem::path CacheFilePath(const std::filesystem::path& navigator_user_
                                     std::string_view cache_name);
 
 // The demo profile, dated June 1998 (no clock read: the same bytes on every
-// call). 35 records on 7 servers: 32 found by the byte pattern (http, ftp,
-// gopher; pages linking to each other, pages without title or with a TABLE
-// before it, a title of 118 characters, a title split over two lines, GIF and
-// JPEG pictures, plain text, names ending in a dot), one of them without its
-// cache file; and 3 the pattern does not find (a POST answer, an SSL page, an
-// address of 122 characters). Leftovers after them: an exact duplicate of
+// call); its FAT.DB is a genuine hash file. 35 records on 7 servers: 32 found by the byte pattern
+// (http, ftp, gopher; pages linking to each other, pages without title or with a TABLE before it, a
+// title of 118 characters, a title split over two lines, GIF and JPEG pictures, plain text, names
+// ending in a dot), one of them without its cache file; and 3 the pattern does not find (a POST
+// answer, an SSL page, an address of 122 characters). Leftovers after them: an exact duplicate of
 // trails.html, a copy of events.html's record with a longer address, and a
 // ghost whose file is gone. Plus bookmark.htm, prefs.js (cache check 0) and
 // cookies.txt.
