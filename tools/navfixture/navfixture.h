@@ -50,10 +50,12 @@ struct CacheRecord {
 
 // The data part of a record: record size, version 3, the dates, the name, the
 // flags and lengths, method, content type, encoding, charset, the trailing
-// fields and URL length + 19 zero bytes.
+// fields and URL length + 19 zero bytes. Throws std::invalid_argument for a
+// method other than 0, 1, 2.
 std::string EncodeData(const CacheRecord& record);
 // The key: key size (URL length + 13), URL length + 1, the URL, a NUL,
-// int32 0; a POST key adds int32 16 and a 16-byte digest.
+// int32 0. A POST key holds int32 16 and a 16-byte digest of the post data
+// in place of the 0 (key size URL length + 29).
 std::string EncodeKey(const CacheRecord& record);
 // EncodeData followed by EncodeKey, as a pair lies on a page.
 std::string EncodeRecord(const CacheRecord& record);
