@@ -162,7 +162,7 @@ class FatDbWriter {
   }
 
   void AddRecord(const CacheRecord& r) {
-    total_length_ += r.content_length;
+    total_length_ += static_cast<uint32_t>(r.content_length);  // wraps, never overflows
     ++records_;
     Add(detail::RecordPair(r));
   }
@@ -190,7 +190,7 @@ class FatDbWriter {
       filler_.Append(out_, options_.min_size - out_.size());
     }
     if (options_.internal_records) {
-      PatchCount("INT_DiskCacheSize", total_length_);
+      PatchCount("INT_DiskCacheSize", static_cast<int32_t>(total_length_));
       PatchCount("INT_DiskCacheNumber", records_);
     }
     return std::move(out_);
@@ -225,7 +225,7 @@ class FatDbWriter {
   bool leftovers_ = false;
   std::vector<Pair> hash_live_, hash_stale_;
   std::size_t hash_bytes_ = 0;
-  int32_t total_length_ = 0;
+  uint32_t total_length_ = 0;
   int32_t records_ = 0;
 };
 
