@@ -1,4 +1,5 @@
 // Seeded generators of large profiles and cache index files for benchmarks.
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <stdexcept>
