@@ -90,8 +90,8 @@ int GuiProgram::Start() {
   if (!FormProgramDir()) return 2;
   cacheindex::WriteIconFile(app_, app_.settings.ProgramDir + "surfkico.gif");
   // 3. The application's title and help file; the environment's services.
-  QApplication::setApplicationDisplayName(QString());
   QApplication::setApplicationName(QString::fromLatin1(shell::kAppTitle));
+  QGuiApplication::setDesktopFileName(QStringLiteral("surfkeep"));  // the installed entry
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/surfkeep/surfkeep.png")));
   help_.SetSearchDirs({app_.settings.ProgramDir, "C:\\WINDOWS\\"});
   help_.HelpFile = shell::TMainWin::kHelpFile;
