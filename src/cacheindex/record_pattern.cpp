@@ -2,19 +2,22 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cacheindex {
 
 namespace {
 
+// Byte classes: name bytes 33..90 ("!" to "Z"), field test 32..127, type
+// bytes 33..127, address bytes 33..128.
 constexpr int kMaxName = 12;
 constexpr int kMaxType = 25;
 constexpr int kMaxAddress = 256;
 constexpr int kAddressSearch = 150;
 
-inline bool NameByte(unsigned char c) { return c >= 33 && c <= 90; }
 inline bool FieldByte(unsigned char c) { return c >= 32 && c <= 127; }
-inline bool TypeByte(unsigned char c) { return c >= 33 && c <= 127; }
-inline bool AddressByte(unsigned char c) { return c >= 33 && c <= 128; }
 inline bool DigitOrCapital(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
@@ -29,8 +32,102 @@ struct Field {
   int size = 0;
   void clear() { size = 0; }
   void push(unsigned char c) { text[size++] = static_cast<char>(c); }
+  void append(const unsigned char* from, long n) {
+    // A plain loop: the runs are short, and a library copy costs more here.
+    for (long i = 0; i < n; ++i) text[size + i] = static_cast<char>(from[i]);
+    size += static_cast<int>(n);
+  }
   std::string_view view() const { return {text, static_cast<size_t>(size)}; }
 };
+
+// Length of the run at the start of from[0..n) of bytes within lo..hi.
+inline long SpanInRange(const unsigned char* from, long n, unsigned char lo, unsigned char hi) {
+  long i = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
+  const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    // In range when (b - lo) does not exceed hi - lo, as unsigned bytes.
+    __m128i over = _mm_subs_epu8(_mm_sub_epi8(v, low), width);
+    int inside = _mm_movemask_epi8(_mm_cmpeq_epi8(over, zero));
+    if (inside != 0xFFFF) return i + __builtin_ctz(static_cast<unsigned>(~inside & 0xFFFF));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (from[i] < lo || from[i] > hi) return i;
+  }
+  return n;
+}
+
+// Index of the first byte of from[0..n) within lo..hi, or n.
+inline long FirstInRange(const unsigned char* from, long n, unsigned char lo, unsigned char hi) {
+  long i = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
+  const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i over = _mm_subs_epu8(_mm_sub_epi8(v, low), width);
+    int inside = _mm_movemask_epi8(_mm_cmpeq_epi8(over, zero));
+    if (inside != 0) return i + __builtin_ctz(static_cast<unsigned>(inside));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (from[i] >= lo && from[i] <= hi) return i;
+  }
+  return n;
+}
+
+// Reads while c lies within lo..hi, the text has fewer than max bytes and data
+// remains, appending each c to text: the loop "while c is in the class and
+// k < max and data remains: append c, read". Inside the current block the run
+// is taken from the buffer at once; only a block end goes through Next().
+template <int N>
+inline int ReadWhile(ByteReader& r, unsigned char& c, Field<N>& text, int k, int max,
+                     unsigned char lo, unsigned char hi) {
+  while (c >= lo && c <= hi && k < max && r.Remains()) {
+    text.push(c);
+    ++k;
+    const unsigned char* u = r.Unread();
+    const long avail = r.UnreadCount();
+    const long limit = avail < max - k ? avail : max - k;
+    const long i = SpanInRange(u, limit, lo, hi);
+    text.append(u, i);
+    k += static_cast<int>(i);
+    if (i < avail) {
+      c = u[i];
+      r.Skip(i + 1);
+    } else {
+      r.Skip(i);
+      c = r.Next();
+    }
+  }
+  return k;
+}
+
+// Index of the first byte among from[0..n) that is "f", "g", "h" or "M", or n.
+inline long FirstStartByte(const unsigned char* from, long n) {
+  long i = 0;
+#if defined(__SSE2__)
+  const __m128i f = _mm_set1_epi8('f'), g = _mm_set1_epi8('g'), h = _mm_set1_epi8('h'),
+                m = _mm_set1_epi8('M');
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, f), _mm_cmpeq_epi8(v, g)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, h), _mm_cmpeq_epi8(v, m)));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    unsigned char b = from[i];
+    if (b == 'h' || b == 'g' || b == 'f' || b == 'M') return i;
+  }
+  return n;
+}
 
 // The search for the next name: reads until the byte before the current one is
 // "M" and the current one a digit or capital, or no data remains. Runs of bytes
@@ -68,12 +165,7 @@ inline void FindAddressStart(ByteReader& r, unsigned char& p, unsigned char& c, 
       long limit = r.UnreadCount();
       // Leave the last read of the budget to the plain step below.
       if (limit > kAddressSearch - j - 1) limit = kAddressSearch - j - 1;
-      long n = 0;
-      while (n < limit) {
-        unsigned char b = from[n];
-        if (b == 'h' || b == 'g' || b == 'f' || b == 'M') break;
-        ++n;
-      }
+      long n = FirstStartByte(from, limit);
       if (n > 0) {
         c = from[n - 1];
         r.Skip(n);
@@ -109,20 +201,33 @@ read_name:
     name.clear();
     name.push('M');
     int i = 1;
-    while (NameByte(c) && i < kMaxName && r.Remains()) {
-      name.push(c);
-      ++i;
-      c = r.Next();
-    }
+    i = ReadWhile(r, c, name, i, kMaxName, 33, 90);
     if (r.Remains() && i < 8) goto restart;
 
     // The 25 bytes after the name's end byte must all lie outside 32..127.
-    for (int j = 1; j <= 26; ++j) {
-      c = r.Next();
-      if (j < 26 && FieldByte(c)) goto restart;
-    }
-    if (!FieldByte(c)) {
-      for (int j = 0; j < 12; ++j) c = r.Next();
+    if (r.UnreadCount() >= 26 + 12) {
+      const unsigned char* u = r.Unread();
+      const long printable = FirstInRange(u, 25, 32, 127);
+      if (printable < 25) {
+        c = u[printable];
+        r.Skip(printable + 1);
+        goto restart;
+      }
+      c = u[25];
+      if (FieldByte(c)) {
+        r.Skip(26);
+      } else {
+        c = u[26 + 11];
+        r.Skip(26 + 12);
+      }
+    } else {
+      for (int j = 1; j <= 26; ++j) {
+        c = r.Next();
+        if (j < 26 && FieldByte(c)) goto restart;
+      }
+      if (!FieldByte(c)) {
+        for (int j = 0; j < 12; ++j) c = r.Next();
+      }
     }
     if (!FieldByte(c)) goto restart;
   }
@@ -130,12 +235,7 @@ read_name:
 read_type:
   type.clear();
   {
-    int k = 0;
-    while (TypeByte(c) && k < kMaxType && r.Remains()) {
-      type.push(c);
-      c = r.Next();
-      ++k;
-    }
+    int k = ReadWhile(r, c, type, 0, kMaxType, 33, 127);
     if (type.view().find("html") != std::string_view::npos) type.text[0] = 't';
     if (r.Remains() && k < 5) goto restart;
   }
@@ -150,12 +250,7 @@ read_type:
     if (!r.Remains()) goto next;
 
     address.push(p);
-    int k = 0;
-    while (AddressByte(c) && k < kMaxAddress - 1 && r.Remains()) {
-      address.push(c);
-      ++k;
-      c = r.Next();
-    }
+    ReadWhile(r, c, address, 0, kMaxAddress - 1, 33, 128);
     sink(name.view(), type.view(), address.view());
   }
 
