@@ -91,17 +91,7 @@ TEST_P(BothLayouts, NoiseStartsNoNameOutsideTheRecords) {
   o.min_size = 64 * 1024;
   const std::string db = BuildFatDb(records, o);
   EXPECT_GE(db.size(), o.min_size);
-  std::vector<bool> in_record(db.size(), false);
-  for (const auto& r : records)
-    for (auto at : FindAll(db, EncodeRecord(r)))
-      std::fill(in_record.begin() + at, in_record.begin() + at + EncodeRecord(r).size(), true);
-  int names_outside = 0;
-  for (std::size_t i = 0; i + 1 < db.size(); ++i) {
-    const char c = db[i + 1];
-    if (!in_record[i] && db[i] == 'M' && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')))
-      ++names_outside;
-  }
-  EXPECT_EQ(names_outside, 0);
+  EXPECT_EQ(navfixture_test::NameStartsOutside(db, records), 0);
 }
 
 TEST_P(BothLayouts, SameOptionsSameBytesOtherSeedOtherFiller) {

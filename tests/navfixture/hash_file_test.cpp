@@ -39,8 +39,10 @@ TEST(HashFile, HeaderPagesAndEveryPairInOnePiece) {
   const uint32_t buckets = BigEndian32(db, 40) + 1;
   // Header, buckets, bitmap page, maybe pages of leftovers.
   EXPECT_GE(db.size() / 4096, buckets + 2);
-  for (const auto* list : {&p.records, &p.fat_options.leftovers})
-    for (const auto& r : *list) EXPECT_NE(db.find(EncodeRecord(r)), std::string::npos) << r.url;
+  std::vector<navfixture::CacheRecord> all = p.records;
+  all.insert(all.end(), p.fat_options.leftovers.begin(), p.fat_options.leftovers.end());
+  for (const auto& r : all) EXPECT_NE(db.find(EncodeRecord(r)), std::string::npos) << r.url;
+  EXPECT_EQ(navfixture_test::NameStartsOutside(db, all), 0);
   EXPECT_EQ(db, BuildFatDb(p.records, p.fat_options));
 }
 

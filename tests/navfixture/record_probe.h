@@ -2,9 +2,11 @@
 // scanner meets them, to check the fixture's layout against the pattern.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "navfixture.h"
 
@@ -78,6 +80,25 @@ inline bool FoundByPattern(const navfixture::CacheRecord& r) {
   return p.name_first && p.fields_clear && !FieldTestByte(static_cast<char>(p.method_byte)) &&
          bytes.compare(p.type_at, r.content_type.size() + 1, r.content_type + '\0') == 0 &&
          p.search_reads > 0 && p.search_reads <= 150;
+}
+
+// Places in a whole file, outside every copy of the given records, where "M"
+// and a digit or capital start a cache file name.
+inline int NameStartsOutside(const std::string& db,
+                             const std::vector<navfixture::CacheRecord>& records) {
+  std::vector<bool> in_record(db.size(), false);
+  for (const auto& r : records) {
+    const std::string bytes = navfixture::EncodeRecord(r);
+    for (auto at = db.find(bytes); at != std::string::npos; at = db.find(bytes, at + 1))
+      std::fill(in_record.begin() + at, in_record.begin() + at + bytes.size(), true);
+  }
+  int starts = 0;
+  for (std::size_t i = 0; i + 1 < db.size(); ++i) {
+    const char c = db[i + 1];
+    if (!in_record[i] && db[i] == 'M' && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')))
+      ++starts;
+  }
+  return starts;
 }
 
 }  // namespace navfixture_test
