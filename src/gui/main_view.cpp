@@ -11,7 +11,7 @@
 #include "gui/ansi_text.h"
 #include "gui/form_font.h"
 #include "gui/window_frame.h"
-#include "shell/forms/main_win_menu.h"
+#include "shell/forms/main_win_design.h"
 #include "shell/forms/main_win_paint.h"
 #include "shell/messages.h"
 #include "win/help.h"
@@ -21,27 +21,6 @@ namespace gui {
 namespace {
 
 constexpr const char* kHelpContextProperty = "helpContext";
-
-struct ButtonDesign {
-  const char* name;
-  int left, top, width, height;
-  const char* caption;
-  int font_pixels;  // 0: the form's font
-  bool visible;
-  void (shell::TMainWin::*handler)();
-};
-
-constexpr int kFormFontPixels = 10;
-
-const ButtonDesign kButtons[] = {
-    {"ScanCacheButton", 13, 147, 92, 27, "Scan Cache", 12, true,
-     &shell::TMainWin::ScanCacheButtonClick},
-    {"ScanBookButton", 114, 147, 119, 27, "Scan Bookmarks", 12, true,
-     &shell::TMainWin::ScanBookButtonClick},
-    {"SaveButton", 244, 147, 101, 27, "Save / Delete", 12, true, &shell::TMainWin::SaveButtonClick},
-    {"SavedButton", 356, 147, 55, 27, "Saved", 0, true, &shell::TMainWin::SavedButtonClick},
-    {"Button1", 24, 16, 75, 25, "Test", 0, false, &shell::TMainWin::Button1Click},
-};
 
 }  // namespace
 
@@ -64,28 +43,29 @@ MainView::MainView(shell::App& app, shell::TMainWin& form, QWidget* parent)
   SetFixedSingleBorder(this, BorderButtons::SystemMenuAndMinimise);
 
   client_ = new MainClient(this);
-  client_->setFont(FormFont(kFormFontPixels));
+  client_->setFont(FormFont(shell::kMainWinFontPixels));
   setCentralWidget(client_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   picture_ = new QLabel(client_);
   picture_->setObjectName(QStringLiteral("SurfkeepImage1"));
-  picture_->setGeometry(12, 8, 400, 128);
+  const shell::PictureDesign& place = shell::kSurfkeepImage1;
+  picture_->setGeometry(place.Left, place.Top, place.Width, place.Height);
   picture_->setScaledContents(true);
   picture_->setPixmap(QPixmap(QStringLiteral(":/surfkeep/product.png")));
 
-  for (const ButtonDesign& design : kButtons) {
-    auto* button = new QPushButton(QString::fromLatin1(design.caption), client_);
-    button->setObjectName(QString::fromLatin1(design.name));
-    button->setGeometry(design.left, design.top, design.width, design.height);
-    button->setFont(FormFont(design.font_pixels ? design.font_pixels : kFormFontPixels));
+  for (const shell::ButtonDesign& design : shell::MainWinButtons()) {
+    auto* button = new QPushButton(QString::fromLatin1(design.Caption), client_);
+    button->setObjectName(QString::fromLatin1(design.Name));
+    button->setGeometry(design.Left, design.Top, design.Width, design.Height);
+    button->setFont(FormFont(design.FontPixels));
     QPalette black = button->palette();
     black.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(black);
-    button->setVisible(design.visible);
-    auto handler = design.handler;
+    button->setVisible(design.Visible);
+    auto handler = design.Handler;
     connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
-    buttons_[design.name] = button;
+    buttons_[design.Name] = button;
   }
 
   std::map<std::string, QMenu*> menus;

@@ -117,7 +117,8 @@ void QtUi::RepaintProgress(const shell::TWaitDlg& dlg) {
 
 void QtUi::HideProgress(const shell::TWaitDlg& dlg) {
   View(dlg)->hide();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::ExcludeSocketNotifiers);
 }
 
 }  // namespace gui

@@ -49,7 +49,8 @@ void WaitView::Draw(const shell::TWaitDlg& dlg) {
   // The window may not be on the screen yet (a window shown while the thread
   // is busy is mapped by the event loop): let paint and expose events through,
   // but no input, so the running command is never re-entered.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::ExcludeSocketNotifiers);
 }
 
 void WaitView::closeEvent(QCloseEvent* event) {

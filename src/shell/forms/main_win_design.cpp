@@ -1,10 +1,20 @@
-#include "shell/forms/main_win_menu.h"
+#include "shell/forms/main_win_design.h"
 
 #include <array>
 
 namespace shell {
 
 namespace {
+
+const std::array<ButtonDesign, 5> kButtons = {{
+    {"ScanCacheButton", 13, 147, 92, 27, "Scan Cache", 12, true, &TMainWin::ScanCacheButtonClick},
+    {"ScanBookButton", 114, 147, 119, 27, "Scan Bookmarks", 12, true,
+     &TMainWin::ScanBookButtonClick},
+    {"SaveButton", 244, 147, 101, 27, "Save / Delete", 12, true, &TMainWin::SaveButtonClick},
+    {"SavedButton", 356, 147, 55, 27, "Saved", kMainWinFontPixels, true,
+     &TMainWin::SavedButtonClick},
+    {"Button1", 24, 16, 75, 25, "Test", kMainWinFontPixels, false, &TMainWin::Button1Click},
+}};
 
 const std::array<MenuEntry, 18> kEntries = {{
     {"&Go", "ScanCache1", "Scan &Cache", "", 4, &TMainWin::ScanCache1Click},
@@ -29,6 +39,7 @@ const std::array<MenuEntry, 18> kEntries = {{
 
 }  // namespace
 
+std::span<const ButtonDesign> MainWinButtons() { return kButtons; }
 std::span<const MenuEntry> MainMenuEntries() { return kEntries; }
 
 }  // namespace shell
