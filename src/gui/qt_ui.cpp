@@ -105,8 +105,7 @@ WaitView* QtUi::View(const shell::TWaitDlg& dlg) {
 
 void QtUi::ShowProgress(const shell::TWaitDlg& dlg) {
   WaitView* view = View(dlg);
-  view->show();
-  view->raise();
+  view->Appear();
   view->Draw(dlg);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPalette>
+#include <QThread>
+#include <QWindow>
 
 #include "gui/ansi_text.h"
 #include "gui/form_font.h"
@@ -11,6 +14,9 @@
 namespace gui {
 
 namespace {
+
+// How long showing the window waits for the window system at most.
+constexpr qint64 kExposeWaitMs = 1000;
 
 QLabel* MakeLabel(QWidget* parent, const shell::TLabel& design) {
   auto* label = new QLabel(FromAnsi(design.Caption), parent);
@@ -41,14 +47,29 @@ WaitView::WaitView(const shell::TWaitDlg& design, QWidget* parent) : QWidget(par
   CenterOnScreen(this);
 }
 
+void WaitView::Appear() {
+  show();
+  raise();
+  // The command that shows the window holds the thread, so the window must
+  // reach the screen now: wait (briefly) until the window system has mapped
+  // and exposed it, letting no input through.
+  QWindow* window = windowHandle();
+  QElapsedTimer waited;
+  waited.start();
+  while (window != nullptr && !window->isExposed() && waited.elapsed() < kExposeWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    QThread::msleep(2);
+  }
+}
+
 void WaitView::Draw(const shell::TWaitDlg& dlg) {
   label1_->setText(FromAnsi(dlg.Label1.Caption));
   label2_->setText(FromAnsi(dlg.Label2.Caption));
   label3_->setText(FromAnsi(dlg.Label3.Caption));
   repaint();
-  // The window may not be on the screen yet (a window shown while the thread
-  // is busy is mapped by the event loop): let paint and expose events through,
-  // but no input, so the running command is never re-entered.
+  // Let the paint and expose events through, but no input, so that the
+  // running command is never re-entered.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                   QEventLoop::ExcludeSocketNotifiers);
 }

@@ -15,6 +15,8 @@ class WaitView : public QWidget {
   // design: the form, whose label places and fonts the view takes.
   explicit WaitView(const shell::TWaitDlg& design, QWidget* parent = nullptr);
 
+  // Shows the window and returns once it is on the screen.
+  void Appear();
   // Takes the labels' captions from the form and paints the window now.
   void Draw(const shell::TWaitDlg& dlg);
 
