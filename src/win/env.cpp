@@ -138,6 +138,20 @@ std::string Env::FullPath(const std::string& dos_path) const {
 fs::path Env::ToHost(const std::string& dos_path) const {
   std::string full = FullPath(dos_path);
   if (full.empty()) return {};
+  // A path that exists exactly as spelled resolves to itself: every component
+  // would be found by its exact name first. One lookup instead of one per
+  // component (and none for the drive: a missing drive fails it too).
+  std::string rest = full.substr(3);
+  while (!rest.empty() && rest.back() == '\\') rest.pop_back();
+  if (!rest.empty() && rest.find("\\\\") == std::string::npos && IsDriveLetter(full[0])) {
+    char lower = static_cast<char>(UpperDrive(full[0]) - 'A' + 'a');
+    std::string exact = (prefix_ / "dosdevices").native() + '/' + lower + ":/" + rest;
+    for (size_t i = exact.size() - rest.size(); i < exact.size(); ++i) {
+      if (exact[i] == '\\') exact[i] = '/';
+    }
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0) return exact;
+  }
   fs::path host = DriveRoot(full[0]);
   if (host.empty()) return {};
   bool exists = true;
