@@ -17,7 +17,21 @@ bool Contains(std::string_view s, std::string_view part) {
 
 bool IsChar(unsigned char c, char upper) { return c == upper || c == upper - 'A' + 'a'; }
 
+// One question to the file system. A plain name (no wildcard) is looked up
+// directly, which finds the same entry as the find-first service (an exact
+// spelling first, else the first that differs only in case) and judges it by
+// the same attributes; a pattern goes to the find-first service.
 bool MatchesOnce(shell::App& app, const std::string& pattern, int mask) {
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    const std::string full = app.env.FullPath(pattern);
+    if (full.empty() || full.back() == '\\') return false;  // no entry named
+    // A file that is not a folder, whatever its attributes: its date says so.
+    if ((mask & win::faDirectory) == 0) return win::FileAge(app.env, full) >= 0;
+    const int attr = win::GetFileAttributes(app.env, full);
+    if (attr < 0) return false;
+    const int excluded = ~mask & (win::faHidden | win::faSysFile | win::faDirectory);
+    return (attr & excluded) == 0;
+  }
   win::Finder finder;
   win::SearchRec rec;
   bool found = finder.FindFirst(app.env, pattern, mask, rec) == 0;

@@ -63,26 +63,30 @@ void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& n
   const shell::RunFlagSet& f = s.RunFlags;
   const std::string file = s.NavigatorDir + "CACHE\\" + name;
   std::string title = PageTitle(app, file, letter);
+  // The pieces of the line are gathered and written with one WriteOrFail:
+  // the same bytes, one flush per line.
+  std::string out;
   if (s.SortMode == 2) {
     std::string d = FileDateText(app, file);
-    if (d != lines.last_date) WriteOrFail(app, "<p>" + d);
+    if (d != lines.last_date) out += "<p>" + d;
     lines.last_date = std::move(d);
   }
   std::string server = ServerPart(shown);
-  if (f.S && server != lines.last_server) WriteOrFail(app, "<p>");
-  WriteOrFail(app, "\r\n<LI><A HREF=\"" + EscapeForLink(href) + "\"");
-  if (f.W) WriteOrFail(app, " target=\"_new\" ");
+  if (f.S && server != lines.last_server) out += "<p>";
+  out += "\r\n<LI><A HREF=\"" + EscapeForLink(href) + "\"";
+  if (f.W) out += " target=\"_new\" ";
   if (f.T && title.empty()) title = "(" + EscapeForText(server) + ")";
   lines.last_server = std::move(server);
   if (!title.empty()) title = "<b>" + title + "</b>";
-  WriteOrFail(app, "> " + title);
+  out += "> " + title;
   if (f.A) {
-    WriteOrFail(app, " ");
-    if (!title.empty()) WriteOrFail(app, " ...");
-    WriteOrFail(app, EscapeForText(shown) + "</A>");
+    out += " ";
+    if (!title.empty()) out += " ...";
+    out += EscapeForText(shown) + "</A>";
   } else {
-    WriteOrFail(app, "</A>");
+    out += "</A>";
   }
+  WriteOrFail(app, out);
 }
 
 void WriteCacheIndexHeader(shell::App& app) {

@@ -1,5 +1,6 @@
 #include "cacheindex/index_table.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -8,15 +9,54 @@
 
 namespace cacheindex {
 
+namespace {
+constexpr std::size_t kSlots = 8192;  // a power of two well above kCapacity
+}  // namespace
+
+// Everything a run's table needs, reserved at once: the entries, an index of
+// their names (so that the duplicate test need not pass over every name), and
+// the keys and order the sorts work on.
+struct IndexTable::Store {
+  IndexEntry entries[kCapacity];
+  uint16_t slots[kSlots];  // entry number (from 1), 0 for an empty slot
+  int64_t keys[kCapacity];
+  uint16_t order[kCapacity];
+};
+
+IndexTable::IndexTable() = default;
+IndexTable::~IndexTable() = default;
+
 bool IndexTable::Allocate() {
-  entries_.reset(new (std::nothrow) IndexEntry[kCapacity]);
+  if (store_ == nullptr) store_.reset(new (std::nothrow) Store);
   count_ = 0;
-  return entries_ != nullptr;
+  if (store_ == nullptr) return false;
+  std::fill(std::begin(store_->slots), std::end(store_->slots), uint16_t{0});
+  return true;
 }
 
 void IndexTable::Free() {
-  entries_.reset();
+  store_.reset();
   count_ = 0;
+}
+
+IndexEntry& IndexTable::operator[](int i) { return store_->entries[i - 1]; }
+const IndexEntry& IndexTable::operator[](int i) const { return store_->entries[i - 1]; }
+
+std::size_t IndexTable::Slot(std::string_view name) const {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+  std::size_t slot = h & (kSlots - 1);
+  while (store_->slots[slot] != 0 && !(store_->entries[store_->slots[slot] - 1].name == name)) {
+    slot = (slot + 1) & (kSlots - 1);
+  }
+  return slot;
+}
+
+void IndexTable::RebuildNameIndex() {
+  std::fill(std::begin(store_->slots), std::end(store_->slots), uint16_t{0});
+  for (int i = 1; i <= count_; ++i) {
+    store_->slots[Slot(store_->entries[i - 1].name.view())] = static_cast<uint16_t>(i);
+  }
 }
 
 bool IndexTable::AddEntry(shell::App& app, std::string_view address, std::string_view name,
@@ -26,42 +66,90 @@ bool IndexTable::AddEntry(shell::App& app, std::string_view address, std::string
   if (app.settings.SortMode == 2) {
     date = FileDateOrZero(app, app.settings.NavigatorDir + "CACHE\\" + std::string(name));
   }
-  for (int i = 1; i <= count_; ++i) {
-    IndexEntry& e = (*this)[i];
-    if (e.name == name) {
-      if (e.address.size() < a.size()) {
-        e.address = a;
-        e.type_letter = ContentLetter(type);
-        e.date = date;
-      }
-      return false;
+  // Names are kept to 13 characters; the index holds them as kept.
+  std::string_view kept = name.substr(0, 13);
+  std::size_t slot = Slot(kept);
+  if (store_->slots[slot] != 0) {
+    IndexEntry& e = store_->entries[store_->slots[slot] - 1];
+    if (e.address.size() < a.size()) {
+      e.address = a;
+      e.type_letter = ContentLetter(type);
+      e.date = date;
     }
+    return false;
   }
-  IndexEntry& e = entries_[count_++];
+  IndexEntry& e = store_->entries[count_++];
   e.address = a;
-  e.name = name;
+  e.name = kept;
   e.save_state = std::string_view();
   e.type_letter = ContentLetter(type);
   e.date = date;
+  store_->slots[slot] = static_cast<uint16_t>(count_);
   return true;
 }
 
-// std::string_view compares with char_traits<char>, whose compare works on the
-// bytes as unsigned char, and a prefix sorts before the longer text.
-void IndexTable::SortByServer(int n) {
-  for (int i = 1; i <= n - 1; ++i) {
-    for (int j = i + 1; j <= n; ++j) {
-      if ((*this)[i].address.view() > (*this)[j].address.view()) std::swap((*this)[i], (*this)[j]);
+// The exchange loops run on small keys (and entry numbers) instead of whole
+// entries; exchange(a, b) says whether keys a (at i) and b (at j) are
+// exchanged. Afterwards the entries are moved once into the order found, one
+// cycle at a time with room for one entry.
+template <class Exchange>
+void IndexTable::ExchangeSort(int n, Exchange exchange) {
+  int64_t* key = store_->keys;
+  uint16_t* id = store_->order;
+  for (int i = 0; i < n; ++i) id[i] = static_cast<uint16_t>(i);
+  for (int i = 0; i + 1 < n; ++i) {
+    int64_t ki = key[i];
+    uint16_t ii = id[i];
+    for (int j = i + 1; j < n; ++j) {
+      if (exchange(ki, key[j])) {
+        std::swap(ki, key[j]);
+        std::swap(ii, id[j]);
+      }
     }
+    key[i] = ki;
+    id[i] = ii;
   }
+  // Entry k of the result is the old entry id[k].
+  IndexEntry* e = store_->entries;
+  for (int start = 0; start < n; ++start) {
+    if (id[start] == start) continue;
+    IndexEntry held = e[start];
+    int k = start;
+    while (id[k] != start) {
+      int from = id[k];
+      e[k] = e[from];
+      id[k] = static_cast<uint16_t>(k);
+      k = from;
+    }
+    e[k] = held;
+    id[k] = static_cast<uint16_t>(k);
+  }
+  RebuildNameIndex();
+}
+
+void IndexTable::SortByServer(int n) {
+  if (n < 2) return;
+  // Ranks of the addresses: equal addresses get equal ranks, so comparing
+  // ranks decides every exchange exactly as comparing the addresses would.
+  // std::string_view compares with char_traits<char>, whose compare works on
+  // the bytes as unsigned char, and a prefix sorts before the longer text.
+  uint16_t* by_address = store_->order;
+  const IndexEntry* e = store_->entries;
+  for (int i = 0; i < n; ++i) by_address[i] = static_cast<uint16_t>(i);
+  std::sort(by_address, by_address + n,
+            [e](uint16_t a, uint16_t b) { return e[a].address.view() < e[b].address.view(); });
+  int64_t rank = 0;
+  for (int k = 0; k < n; ++k) {
+    if (k > 0 && e[by_address[k - 1]].address.view() != e[by_address[k]].address.view()) ++rank;
+    store_->keys[by_address[k]] = rank;
+  }
+  ExchangeSort(n, [](int64_t a, int64_t b) { return a > b; });
 }
 
 void IndexTable::SortByDate(int n) {
-  for (int i = 1; i <= n - 1; ++i) {
-    for (int j = i + 1; j <= n; ++j) {
-      if ((*this)[i].date < (*this)[j].date) std::swap((*this)[i], (*this)[j]);
-    }
-  }
+  if (n < 2) return;
+  for (int i = 0; i < n; ++i) store_->keys[i] = store_->entries[i].date;
+  ExchangeSort(n, [](int64_t a, int64_t b) { return a < b; });
 }
 
 }  // namespace cacheindex

@@ -56,17 +56,23 @@ class IndexTable {
   static constexpr int kCapacity = 3000;
   static constexpr std::size_t kAddressWidth = 150;
 
-  // Reserves storage for all kCapacity entries and empties the table. False
-  // when the storage cannot be had.
+  IndexTable();
+  ~IndexTable();
+  IndexTable(const IndexTable&) = delete;
+  IndexTable& operator=(const IndexTable&) = delete;
+
+  // Reserves storage for all kCapacity entries (and the name index and sort
+  // keys that go with them) in one piece, and empties the table. False when
+  // the storage cannot be had.
   bool Allocate();
   void Free();
-  bool Allocated() const { return entries_ != nullptr; }
+  bool Allocated() const { return store_ != nullptr; }
 
   int Count() const { return count_; }
   bool Full() const { return count_ >= kCapacity; }
   // Entry i, counting from 1 (1 <= i <= Count()).
-  IndexEntry& operator[](int i) { return entries_[i - 1]; }
-  const IndexEntry& operator[](int i) const { return entries_[i - 1]; }
+  IndexEntry& operator[](int i);
+  const IndexEntry& operator[](int i) const;
 
   // Adds an entry unless one with the same cache file name is there; then the
   // longer address wins and the first place is kept. True when added. The
@@ -74,13 +80,23 @@ class IndexTable {
   bool AddEntry(shell::App& app, std::string_view address, std::string_view name,
                 std::string_view type);
 
-  // Exchange sorts of entries 1..n in place: by address (bytes as unsigned
-  // values), and by date, newest first.
+  // Exchange sorts of entries 1..n in place: for i < j, entries i and j are
+  // exchanged when the address of i is greater (bytes as unsigned values, a
+  // prefix first), or when the date of i is smaller (newest first). The order
+  // of equal keys is the one these loops give.
   void SortByServer(int n);
   void SortByDate(int n);
 
  private:
-  std::unique_ptr<IndexEntry[]> entries_;
+  struct Store;
+  // The position of name in the name index: its slot, holding its entry
+  // number, or the empty slot where it would go.
+  std::size_t Slot(std::string_view name) const;
+  void RebuildNameIndex();
+  template <class Exchange>
+  void ExchangeSort(int n, Exchange exchange);
+
+  std::unique_ptr<Store> store_;
   int count_ = 0;
 };
 
