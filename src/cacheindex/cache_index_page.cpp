@@ -58,7 +58,8 @@ std::string_view SortName(int sort_mode) {
 }
 
 void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
-                    std::string_view letter, const std::string& href, const std::string& shown) {
+                    std::string_view letter, const std::string& href, const std::string& shown,
+                    std::optional<int32_t> date_stamp) {
   const shell::Settings& s = app.settings;
   const shell::RunFlagSet& f = s.RunFlags;
   const std::string file = s.NavigatorDir + "CACHE\\" + name;
@@ -67,7 +68,10 @@ void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& n
   // the same bytes, one flush per line.
   std::string out;
   if (s.SortMode == 2) {
-    std::string d = FileDateText(app, file);
+    // A stamp of 0 means the file was gone when the table was filled: ask again.
+    std::string d = date_stamp && *date_stamp != 0
+                        ? DateStampText(static_cast<uint32_t>(*date_stamp))
+                        : FileDateText(app, file);
     if (d != lines.last_date) out += "<p>" + d;
     lines.last_date = std::move(d);
   }
@@ -148,8 +152,10 @@ void BuildCacheIndex(shell::App& app, int& result) {
   } else {
     for (int i = 1; i <= table.Count(); ++i) {
       const IndexEntry& e = table[i];
+      std::optional<int32_t> known;
+      if (app.settings.SortMode == 2) known = e.date;
       WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(), e.address.str(),
-                     e.address.str());
+                     e.address.str(), known);
     }
     WriteCacheIndexFooter(app, result);
     app.OutputPage.Close();

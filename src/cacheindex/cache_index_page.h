@@ -3,6 +3,8 @@
 // list item, for this page and for the save index page.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,12 @@ void BuildCacheIndex(shell::App& app, int& result);
 // One list item: an optional date and server paragraph, then the link to href
 // with the title and, with run letter A, the shown address. letter is a
 // content-type letter or a whole content type (its first character counts).
+// date_stamp: the cached file's date stamp when the caller already took it
+// (the table's date column when sorting by date; 0 for a file that was gone);
+// otherwise the file is asked.
 void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
-                    std::string_view letter, const std::string& href, const std::string& shown);
+                    std::string_view letter, const std::string& href, const std::string& shown,
+                    std::optional<int32_t> date_stamp = std::nullopt);
 
 // The header and the footer of CACHE.HTM.
 void WriteCacheIndexHeader(shell::App& app);

@@ -9,6 +9,7 @@
 #include "cacheindex/record_pattern.h"
 #include "shell/app.h"
 #include "shell/strings.h"
+#include "win/files.h"
 
 namespace cacheindex {
 
@@ -23,6 +24,7 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
   const bool ftp = s.RunLetters.find('F') != std::string::npos;
   const bool any_type = s.RunFlags.P || s.RunFlags.L;
   const std::string cache_dir = s.NavigatorDir + "CACHE\\";
+  const bool by_date = s.SortMode == 2;
 
   ByteReader reader([&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
   FindCacheRecords(reader, [&](std::string_view name, std::string_view type,
@@ -35,7 +37,17 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     if (!any_type && type.find("text") == std::string_view::npos) return;
     if (HasForbiddenNameChar(name)) return;
     const std::string name_text(name);
-    if (!FileFound(app, cache_dir + name_text)) return;
+    const std::string file = cache_dir + name_text;
+    // Sorting by date, the one look at the cached file answers both whether
+    // it exists and its date.
+    int32_t date = 0;
+    if (by_date) {
+      int64_t age = win::FileAge(app.env, file);
+      if (age < 0) return;
+      date = static_cast<int32_t>(static_cast<uint32_t>(age));
+    } else if (!FileFound(app, file)) {
+      return;
+    }
 
     bool added;
     if (address.size() > IndexTable::kAddressWidth || table.Full()) {
@@ -43,7 +55,8 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
       if (!s.RunFlags.L) WriteIndexLine(app, lines, name_text, type, address_text, address_text);
       added = true;
     } else {
-      added = table.AddEntry(app, address, name, type);
+      added = by_date ? table.AddEntry(address, name, type, date)
+                      : table.AddEntry(app, address, name, type);
     }
     if (!added) return;
     ++count;

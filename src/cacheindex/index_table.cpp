@@ -61,11 +61,16 @@ void IndexTable::RebuildNameIndex() {
 
 bool IndexTable::AddEntry(shell::App& app, std::string_view address, std::string_view name,
                           std::string_view type) {
-  std::string_view a = address.substr(0, kAddressWidth);
   int32_t date = 0;
   if (app.settings.SortMode == 2) {
     date = FileDateOrZero(app, app.settings.NavigatorDir + "CACHE\\" + std::string(name));
   }
+  return AddEntry(address, name, type, date);
+}
+
+bool IndexTable::AddEntry(std::string_view address, std::string_view name, std::string_view type,
+                          int32_t date) {
+  std::string_view a = address.substr(0, kAddressWidth);
   // Names are kept to 13 characters; the index holds them as kept.
   std::string_view kept = name.substr(0, 13);
   std::size_t slot = Slot(kept);

@@ -79,6 +79,10 @@ class IndexTable {
   // caller makes sure the table is not full.
   bool AddEntry(shell::App& app, std::string_view address, std::string_view name,
                 std::string_view type);
+  // The same with the cached file's date stamp already known to the caller
+  // (used only when sorting by date; 0 when the file is gone).
+  bool AddEntry(std::string_view address, std::string_view name, std::string_view type,
+                int32_t date);
 
   // Exchange sorts of entries 1..n in place: for i < j, entries i and j are
   // exchanged when the address of i is greater (bytes as unsigned values, a

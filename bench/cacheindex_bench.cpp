@@ -1,0 +1,222 @@
+// Speed of the cache index.
+//  - The scanner over a 64 MB FAT.DB in the page cache, against a loop that
+//    only reads the file in 4096-byte blocks: the record search alone, and the
+//    whole scan with its filters and cache file tests.
+//  - The whole cache index (scan, table, sort, page with titles) for 3000
+//    distinct entries in each sort order, against a baseline that does the
+//    same I/O and nothing else: read FAT.DB, stat every cache file, read the
+//    first 4096 bytes of each, write a page of the same size.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cacheindex/byte_reader.h"
+#include "cacheindex/cache_index_page.h"
+#include "cacheindex/cache_scanner.h"
+#include "cacheindex/index_table.h"
+#include "cacheindex/page_conventions.h"
+#include "cacheindex/record_pattern.h"
+#include "navfixture.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "win/clipboard.h"
+#include "win/env.h"
+#include "win/files.h"
+
+namespace {
+
+class SilentUi : public shell::Ui {
+ public:
+  int MessageBox(const std::string&, const std::string&, shell::Icon, shell::Buttons) override {
+    return shell::IdOk;
+  }
+  void MessageBeep(shell::Beep) override {}
+  void SetCursor(shell::Cursor) override {}
+  void ShowProgress(const shell::TWaitDlg&) override {}
+  void RepaintProgress(const shell::TWaitDlg&) override {}
+  void HideProgress(const shell::TWaitDlg&) override {}
+};
+
+// A prefix with Navigator's folder in C:\NAV\ and the program in C:\SURFKEEP\.
+struct BenchWorld {
+  explicit BenchWorld(const char* tag) : prefix(MakePrefix(tag)), env(prefix), app(env, ui, clip) {
+    app.trace.SetOutput(nullptr);
+    app.terminate = [](int code) { std::exit(code); };
+    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
+    std::filesystem::create_directories(env.ToHost("C:\\SURFKEEP\\"));
+    std::filesystem::create_directories(env.ToHost("C:\\NAV\\CACHE\\"));
+  }
+  ~BenchWorld() {
+    std::error_code ec;
+    std::filesystem::remove_all(prefix, ec);
+  }
+  static std::filesystem::path MakePrefix(const char* tag) {
+    std::string tmpl = (std::filesystem::temp_directory_path() /
+                        (std::string("surfkeep-bench-") + tag + "-XXXXXX"))
+                           .string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    return tmpl;
+  }
+  std::filesystem::path Host(const std::string& dos) const { return env.ToHost(dos); }
+
+  std::filesystem::path prefix;
+  win::Env env;
+  SilentUi ui;
+  win::MemoryClipboard clip;
+  shell::App app;
+};
+
+constexpr std::size_t kFatBytes = 64u << 20;
+
+BenchWorld& LargeFat() {
+  static BenchWorld* w = [] {
+    auto* world = new BenchWorld("fat");
+    navfixture::WriteLargeFatDb(world->Host("C:\\NAV\\CACHE\\FAT.DB"), kFatBytes, 1);
+    return world;
+  }();
+  return *w;
+}
+
+long ReadWholeFile(BenchWorld& w) {
+  win::BinaryFile f;
+  if (f.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+  std::vector<unsigned char> block(4096);
+  long total = 0;
+  for (long n; (n = f.Read(block.data(), 4096)) > 0;) total += n;
+  f.Close();
+  return total;
+}
+
+void BM_ReadFatDbBlocks(benchmark::State& state) {
+  BenchWorld& w = LargeFat();
+  ReadWholeFile(w);  // into the page cache
+  long bytes = 0;
+  for (auto _ : state) {
+    bytes = ReadWholeFile(w);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+BENCHMARK(BM_ReadFatDbBlocks)->Unit(benchmark::kMillisecond);
+
+// The record search alone, through the same block reads.
+void BM_FindRecordsInFatDb(benchmark::State& state) {
+  BenchWorld& w = LargeFat();
+  long bytes = ReadWholeFile(w);
+  long records = 0;
+  for (auto _ : state) {
+    win::BinaryFile f;
+    if (f.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+    cacheindex::ByteReader reader([&f](unsigned char* b, long n) { return f.Read(b, n); });
+    records = 0;
+    cacheindex::FindCacheRecords(
+        reader, [&](std::string_view, std::string_view, std::string_view) { ++records; });
+    f.Close();
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_FindRecordsInFatDb)->Unit(benchmark::kMillisecond);
+
+// The whole scan with the default letters: each record that passes the
+// filters asks the file system for its cache file (none exist here).
+void BM_ScanCacheIndexFatDb(benchmark::State& state) {
+  BenchWorld& w = LargeFat();
+  long bytes = ReadWholeFile(w);
+  shell::FormNavigatorDir(w.app);
+  shell::ParseRunLetters(w.app, shell::kDefaultOptions);
+  cacheindex::IndexTable table;
+  for (auto _ : state) {
+    if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+    if (!table.Allocate()) std::abort();
+    cacheindex::IndexLineState lines;
+    int count = 0;
+    cacheindex::ScanCacheIndex(w.app, table, lines, count);
+    w.app.FatFile.Close();
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+BENCHMARK(BM_ScanCacheIndexFatDb)->Unit(benchmark::kMillisecond);
+
+BenchWorld& Cache3000() {
+  static BenchWorld* w = [] {
+    auto* world = new BenchWorld("c3000");
+    navfixture::WriteProfile(world->Host("C:\\NAV\\"), navfixture::SyntheticProfile(3000, 40, 5));
+    return world;
+  }();
+  return *w;
+}
+
+// One cache index run as the scan command prepares it.
+void RunCacheIndex(BenchWorld& w, const char* letters, int& result) {
+  shell::FormNavigatorDir(w.app);
+  shell::ParseRunLetters(w.app, letters);
+  cacheindex::SetFatDateText(w.app, "6/1/1998");
+  if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+  if (cacheindex::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) std::abort();
+  cacheindex::BuildCacheIndex(w.app, result);
+}
+
+void BM_CacheIndex3000(benchmark::State& state, const char* letters) {
+  BenchWorld& w = Cache3000();
+  int result = 0;
+  RunCacheIndex(w, letters, result);  // warm the page cache
+  for (auto _ : state) {
+    RunCacheIndex(w, letters, result);
+    benchmark::DoNotOptimize(result);
+  }
+  if (result != 3000) state.SkipWithError("not every entry was listed");
+  state.counters["entries"] = result;
+}
+BENCHMARK_CAPTURE(BM_CacheIndex3000, unsorted, "hfgtasnbu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CacheIndex3000, by_server, "hfgtasnb")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CacheIndex3000, by_date, "hfgtasnbd")->Unit(benchmark::kMillisecond);
+
+// The same I/O and nothing else.
+void BM_CacheIndex3000IoBaseline(benchmark::State& state) {
+  BenchWorld& w = Cache3000();
+  int result = 0;
+  RunCacheIndex(w, "hfgtasnb", result);
+  const std::filesystem::path page = w.Host("C:\\SURFKEEP\\CACHE.HTM");
+  const auto page_size = static_cast<size_t>(std::filesystem::file_size(page));
+  const std::string fat = w.Host("C:\\NAV\\CACHE\\FAT.DB").string();
+  std::vector<std::string> files;
+  // The paths the program's lookups arrive at: through the prefix's drive link.
+  for (const auto& e : std::filesystem::directory_iterator(w.Host("C:\\NAV\\CACHE\\"))) {
+    if (e.path().filename() != "FAT.DB") files.push_back(e.path().string());
+  }
+  if (files.empty() || files[0].find("dosdevices/c:") == std::string::npos) std::abort();
+  const std::string out = w.prefix.string() + "/baseline.htm";
+  const std::string page_bytes(page_size, 'x');
+  std::vector<char> block(4096);
+  for (auto _ : state) {
+    int fd = ::open(fat.c_str(), O_RDONLY);
+    while (::read(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+    for (const std::string& f : files) {
+      struct stat st;
+      ::stat(f.c_str(), &st);
+      int cf = ::open(f.c_str(), O_RDONLY);
+      benchmark::DoNotOptimize(::read(cf, block.data(), block.size()));
+      ::close(cf);
+    }
+    int of = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(of, page_bytes.data(), page_bytes.size()));
+    ::close(of);
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_CacheIndex3000IoBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
