@@ -60,17 +60,11 @@ build() {
   cmake --build --preset "$preset" -j "$JOBS"
 }
 
-# The main job on bundled demo data. For now: surfkeep-cli starts on a fresh,
-# temporary environment prefix, where it finds no settings and shows the
-# first-run message, then saves its options there.
+# The main job on bundled demo data: a demo environment prefix made from the
+# demo Navigator profile, the cache scan run headless in it, and the result
+# message with the path and file URL of the CACHE.HTM it wrote.
 run_main_job() {
-  cli=build/default/src/cli/surfkeep-cli
-  prefix=$(mktemp -d "${TMPDIR:-/tmp}/surfkeep-demo.XXXXXX")
-  say "running surfkeep-cli on the fresh prefix $prefix"
-  mkdir -p "$prefix/drive_c/SURFKEEP"
-  "$cli" --prefix "$prefix" --program-dir 'C:\SURFKEEP' save-options
-  say "settings written to $prefix/drive_c/SURFKEEP/Surfkeep.CFG:"
-  tr -d '\r' <"$prefix/drive_c/SURFKEEP/Surfkeep.CFG"
+  tools/demo/run-demo.sh --no-build
 }
 
 run_tests() {
