@@ -25,23 +25,22 @@ inline bool AddressStart(unsigned char p, unsigned char c) {
   return (p == 'h' && c == 't') || (p == 'g' && c == 'o') || (p == 'f' && c == 't');
 }
 
-// A small text of at most N bytes on the stack.
+// A small text of at most N bytes on the stack, with room for one 16-byte
+// store past its end.
 template <int N>
 struct Field {
-  char text[N];
+  char text[N + 16];
   int size = 0;
   void clear() { size = 0; }
   void push(unsigned char c) { text[size++] = static_cast<char>(c); }
-  void append(const unsigned char* from, long n) {
-    // A plain loop: the runs are short, and a library copy costs more here.
-    for (long i = 0; i < n; ++i) text[size + i] = static_cast<char>(from[i]);
-    size += static_cast<int>(n);
-  }
+  char* end() { return text + size; }
   std::string_view view() const { return {text, static_cast<size_t>(size)}; }
 };
 
-// Length of the run at the start of from[0..n) of bytes within lo..hi.
-inline long SpanInRange(const unsigned char* from, long n, unsigned char lo, unsigned char hi) {
+// Length of the run at the start of from[0..n) of bytes within lo..hi; the
+// run is copied to out, which has room for n + 16 bytes.
+inline long CopySpanInRange(const unsigned char* from, long n, unsigned char lo, unsigned char hi,
+                            char* out) {
   long i = 0;
 #if defined(__SSE2__)
   const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
@@ -49,6 +48,7 @@ inline long SpanInRange(const unsigned char* from, long n, unsigned char lo, uns
   const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
     // In range when (b - lo) does not exceed hi - lo, as unsigned bytes.
     __m128i over = _mm_subs_epu8(_mm_sub_epi8(v, low), width);
     int inside = _mm_movemask_epi8(_mm_cmpeq_epi8(over, zero));
@@ -57,6 +57,7 @@ inline long SpanInRange(const unsigned char* from, long n, unsigned char lo, uns
 #endif
   for (; i < n; ++i) {
     if (from[i] < lo || from[i] > hi) return i;
+    out[i] = static_cast<char>(from[i]);
   }
   return n;
 }
@@ -94,8 +95,8 @@ inline int ReadWhile(ByteReader& r, unsigned char& c, Field<N>& text, int k, int
     const unsigned char* u = r.Unread();
     const long avail = r.UnreadCount();
     const long limit = avail < max - k ? avail : max - k;
-    const long i = SpanInRange(u, limit, lo, hi);
-    text.append(u, i);
+    const long i = CopySpanInRange(u, limit, lo, hi, text.end());
+    text.size += static_cast<int>(i);
     k += static_cast<int>(i);
     if (i < avail) {
       c = u[i];
