@@ -16,10 +16,15 @@ namespace {
 
 // Puts the old prefs.js back from prefs.js0, over whatever the failed rewrite
 // left, at the host path it had, so that the user's preferences stay where
-// Navigator reads them.
-void RestorePrefs(const std::filesystem::path& backup_host,
-                  const std::filesystem::path& prefs_host) {
+// Navigator reads them. A new file made under another spelling of the name
+// (the old one was "PREFS.JS") is removed first, or a name lookup would find
+// it before the restored one.
+void RestorePrefs(const std::filesystem::path& backup_host, const std::filesystem::path& prefs_host,
+                  const std::filesystem::path& new_host) {
   std::error_code ec;
+  if (!new_host.empty() && new_host != prefs_host && new_host != backup_host) {
+    std::filesystem::remove(new_host, ec);
+  }
   std::filesystem::rename(backup_host, prefs_host, ec);
 }
 
@@ -35,9 +40,10 @@ void RewritePrefs(const win::Env& env, const std::string& backup, const std::str
   if (rc == 0) rc = out.Rewrite(env, prefs);
   if (rc != 0) {
     in.Close();
-    RestorePrefs(backup_host, prefs_host);
+    RestorePrefs(backup_host, prefs_host, {});
     throw win::IoError(rc);
   }
+  const std::filesystem::path new_host = env.ToHost(prefs);
   try {
     bool found = false;
     do {
@@ -64,7 +70,7 @@ void RewritePrefs(const win::Env& env, const std::string& backup, const std::str
     } catch (const win::IoError&) {
     }
     in.Close();
-    RestorePrefs(backup_host, prefs_host);
+    RestorePrefs(backup_host, prefs_host, new_host);
     throw;
   }
 }

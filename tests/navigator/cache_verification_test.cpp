@@ -4,9 +4,12 @@
 #include "navigator/cache_verification.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "navigator/services.h"
 #include "shell/messages.h"
@@ -157,6 +160,52 @@ TEST_F(CacheVerificationTest, NewPrefsThatCannotBeCreatedPutsTheOldOneBack) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             original);
   EXPECT_FALSE(std::filesystem::exists(w.Host(kPrefs).parent_path() / "prefs.js0"));
+}
+
+// Files of the user's profile folder, by host name.
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(CacheVerificationTest, WriteFailureMidwayPutsTheOldOneBackUnderItsOwnName) {
+  std::string original;
+  while (original.size() < 64 * 1024) original += "user_pref(\"a.b\", \"cdefghijklmnop\");\r\n";
+  original += kLine + "0);\r\n";
+  // As Navigator spells it, and in capitals: the new file is created as
+  // "prefs.js", so a partial one must not stay beside the restored original.
+  for (const char* name : {"prefs.js", "PREFS.JS"}) {
+    TestWorld fresh;
+    win::MemoryRegistry reg;
+    fresh.app.registry = &reg;
+    fresh.app.settings.BookmarkFile = kBookmarks;
+    const std::string dir = "C:\\NETSCAPE\\USERS\\DEFAULT\\";
+    fresh.WriteFile(dir + name, original);
+    fresh.WriteFile(dir + "BOOKMARK.HTM", "b");
+    const std::filesystem::path folder = fresh.Host(dir + "BOOKMARK.HTM").parent_path();
+
+    // A file size limit makes the writes of the new prefs.js fail part way.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    shell::RunCommand(fresh.app, [&] { navigator::SetCacheVerification(fresh.app, 2); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, old_handler);
+
+    ASSERT_EQ(fresh.ui.boxes.size(), 1u) << name;
+    EXPECT_EQ(fresh.ui.boxes[0].text.rfind("I/O error ", 0), 0u) << fresh.ui.boxes[0].text;
+    EXPECT_EQ(FolderNames(folder), (std::set<std::string>{name, "BOOKMARK.HTM"})) << name;
+    std::ifstream in(folder / name, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
+                original)
+        << name;
+  }
 }
 
 TEST_F(CacheVerificationTest, LargePrefsFile) {
