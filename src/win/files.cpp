@@ -248,6 +248,11 @@ int ReplaceFile(const Env& env, const std::string& from, const std::string& to) 
   fs::path src = env.ToHost(from);
   fs::path dst = env.ToHost(to);
   if (src.empty() || dst.empty()) return kPathNotFound;
+  // A read-only file is not replaced, as it could not be emptied either.
+  struct stat st;
+  if (::stat(dst.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0) {
+    return kAccessDenied;
+  }
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
   return kNoError;
 }

@@ -67,7 +67,8 @@ bool DirectoryExists(const Env& env, const std::string& dos_path);  // a folder
 int DeleteFile(const Env& env, const std::string& dos_path);
 int RenameFile(const Env& env, const std::string& from, const std::string& to);
 // Renames from onto to, replacing a file that is already there (in one step on
-// the host, so a reader sees either the old or the new file).
+// the host, so a reader sees either the old or the new file). A read-only
+// file in the way is kept: 5 (access denied).
 int ReplaceFile(const Env& env, const std::string& from, const std::string& to);
 int CreateDir(const Env& env, const std::string& dos_path);
 int RemoveDir(const Env& env, const std::string& dos_path);

@@ -230,6 +230,15 @@ TEST_F(SaveSettingsTest, FailedReplaceLeavesNoTemporaryFile) {
   EXPECT_FALSE(w.Exists(temp));
 }
 
+TEST_F(SaveSettingsTest, ReadOnlySettingsFileIsNotOverwritten) {
+  fs::path host = w.WriteFile(kCfg, old_file);
+  fs::permissions(host, fs::perms::owner_read);
+  EXPECT_EQ(Save(), 1);
+  EXPECT_TRUE(FatalShown());
+  EXPECT_EQ(w.ReadFile(kCfg), old_file);
+  EXPECT_FALSE(w.Exists(temp));
+}
+
 TEST_F(SaveSettingsTest, MissingProgramFolderIsFatal) {
   w.app.settings.ProgramDir = "C:\\NOWHERE\\";
   EXPECT_EQ(Save(), 1);

@@ -205,6 +205,12 @@ TEST(FileOpsTest, DosErrorCodes) {
   EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), 0);
   EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");
   EXPECT_FALSE(w.Exists("C:\\D\\C.TXT"));
+  w.WriteFile("C:\\D\\C.TXT", "c");
+  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
+  EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), win::kAccessDenied);
+  EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");  // a read-only file stays, even as root
+  EXPECT_TRUE(w.Exists("C:\\D\\C.TXT"));
+  ASSERT_EQ(win::DeleteFile(w.env, "C:\\D\\C.TXT"), 0);
   EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\NONE"), win::kFileNotFound);
   EXPECT_EQ(win::DeleteFile(w.env, "C:\\NO\\NONE"), win::kPathNotFound);
   EXPECT_EQ(win::DeleteFile(w.env, "C:\\D"), win::kAccessDenied);
