@@ -1,6 +1,6 @@
 // DDE over Unix domain sockets. Each service a server offers is one socket in
 // <prefix>/dde/, named after the service in lower case (bytes other than
-// a-z 0-9 . _ - as %XX), so service names are case-blind. A socket file
+// a-z 0-9 _ - as %XX), so service names are case-blind. A socket file
 // whose server has died refuses connections and counts as no server; so does
 // a file there that is not a socket.
 //
