@@ -76,13 +76,15 @@ struct BenchWorld {
 
 constexpr std::size_t kFatBytes = 64u << 20;
 
+// The worlds are made on first use and removed when the program ends.
 BenchWorld& LargeFat() {
-  static BenchWorld* w = [] {
-    auto* world = new BenchWorld("fat");
-    navfixture::WriteLargeFatDb(world->Host("C:\\NAV\\CACHE\\FAT.DB"), kFatBytes, 1);
-    return world;
+  static BenchWorld w("fat");
+  static const bool written = [] {
+    navfixture::WriteLargeFatDb(w.Host("C:\\NAV\\CACHE\\FAT.DB"), kFatBytes, 1);
+    return true;
   }();
-  return *w;
+  (void)written;
+  return w;
 }
 
 long ReadWholeFile(BenchWorld& w) {
@@ -149,12 +151,13 @@ void BM_ScanCacheIndexFatDb(benchmark::State& state) {
 BENCHMARK(BM_ScanCacheIndexFatDb)->Unit(benchmark::kMillisecond);
 
 BenchWorld& Cache3000() {
-  static BenchWorld* w = [] {
-    auto* world = new BenchWorld("c3000");
-    navfixture::WriteProfile(world->Host("C:\\NAV\\"), navfixture::SyntheticProfile(3000, 40, 5));
-    return world;
+  static BenchWorld w("c3000");
+  static const bool written = [] {
+    navfixture::WriteProfile(w.Host("C:\\NAV\\"), navfixture::SyntheticProfile(3000, 40, 5));
+    return true;
   }();
-  return *w;
+  (void)written;
+  return w;
 }
 
 // One cache index run as the scan command prepares it.

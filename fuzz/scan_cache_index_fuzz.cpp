@@ -54,6 +54,10 @@ struct World {
       std::ofstream(cache / name) << "<html><TITLE>fuzz page</TITLE>";
     }
   }
+  ~World() {
+    std::error_code ec;
+    std::filesystem::remove_all(prefix, ec);
+  }
   static std::filesystem::path MakePrefix() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "surfkeep-fuzz-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
@@ -67,9 +71,10 @@ struct World {
   cacheindex::IndexTable table;
 };
 
+// Made on first use; its prefix is removed when the run ends normally.
 World& TheWorld() {
-  static World* world = new World();
-  return *world;
+  static World world;
+  return world;
 }
 
 }  // namespace
