@@ -47,6 +47,9 @@ Env::Env(fs::path prefix) : prefix_(std::move(prefix)) {
   detail::ReserveStandardDescriptors();
   for (auto& d : current_dirs_) d = "\\";
   std::error_code ec;
+  // The layout is made on first use only: an existing prefix (a Wine prefix
+  // the user points us at) keeps the drives it has, even without C: or Z:.
+  if (fs::exists(prefix_ / "dosdevices", ec)) return;
   fs::create_directories(prefix_ / "dosdevices", ec);
   bool fresh_c = !fs::exists(prefix_ / "drive_c", ec);
   fs::create_directories(prefix_ / "drive_c", ec);

@@ -55,6 +55,18 @@ TEST(EnvPrefixTest, ExistingPrefixIsKeptAsItIs) {
   EXPECT_EQ(fs::read_symlink(t.path() / "dosdevices" / "z:"), "../elsewhere");
 }
 
+TEST(EnvPrefixTest, ExistingPrefixGetsNoDrivesItLacks) {
+  TempDir t;
+  fs::create_directories(t.path() / "drive_c");
+  fs::create_directories(t.path() / "dosdevices");
+  fs::create_directory_symlink("../drive_c", t.path() / "dosdevices" / "c:");
+  win::Env env(t.path());
+  // A prefix whose Z: was removed on purpose does not see the host again.
+  EXPECT_FALSE(fs::exists(fs::symlink_status(t.path() / "dosdevices" / "z:")));
+  EXPECT_TRUE(env.DriveRoot('Z').empty());
+  EXPECT_FALSE(env.DriveRoot('C').empty());
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:
