@@ -1,6 +1,7 @@
 // The list over real bookmark files written by Navigator and later browsers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
