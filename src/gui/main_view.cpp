@@ -111,7 +111,7 @@ void MainView::Run(void (shell::TMainWin::*handler)()) {
   shell::TMainWin& form = form_;
   shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
   busy_ = false;
-  if (form_.Closed()) close();
+  if (form_.Closed() || close_pending_) close();
 }
 
 void MainView::ShowHelpContext(int context) {
@@ -144,6 +144,7 @@ void MainView::closeEvent(QCloseEvent* event) {
   if (busy_) {
     // A command is still running (its message box is open): the window
     // closes when it returns.
+    close_pending_ = true;
     event->ignore();
     return;
   }

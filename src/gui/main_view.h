@@ -57,6 +57,8 @@ class MainView : public QMainWindow {
   std::map<std::string, QPushButton*> buttons_;
   std::map<std::string, QAction*> actions_;
   bool busy_ = false;
+  // A close asked for while a command ran; done when the command returns.
+  bool close_pending_ = false;
 };
 
 }  // namespace gui

@@ -231,3 +231,29 @@ TEST(MainView, ScanCacheButtonWithAutoCloseClosesAfterTheErrorButTheMenuEntryDoe
 }
 
 }  // namespace
+
+namespace {
+
+// A close that reaches the window while a command still runs is not lost:
+// the window closes once the command has returned.
+TEST(MainView, CloseDuringACommandClosesTheWindowWhenItReturns) {
+  GuiWorld world;
+  world.Start();
+  gui::MainView* view = world.program().main_view();
+  bool ended = false;
+  view->on_closed = [&] { ended = true; };
+  view->show();
+  auto answer_box = world.program().ui().before_box;
+  world.program().ui().before_box = [&](QMessageBox& box) {
+    view->close();  // the error box of the scan is open
+    EXPECT_FALSE(ended) << "the command is still running";
+    answer_box(box);
+  };
+  view->action("ScanCache1")->trigger();
+  EXPECT_EQ(world.boxes.size(), 1u);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(world.program().main_win().Closed());
+  EXPECT_FALSE(view->isVisible());
+}
+
+}  // namespace
