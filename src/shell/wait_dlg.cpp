@@ -4,8 +4,10 @@ namespace shell {
 
 void TWaitDlg::Show() {
   Visible = true;
-  ui_.ShowProgress(*this);
+  // Activation empties the detail lines before the window is first drawn, so
+  // a second showing never flashes the texts of the run before.
   FormActivate();
+  ui_.ShowProgress(*this);
   Repaint();
 }
 

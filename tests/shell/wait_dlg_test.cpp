@@ -47,6 +47,28 @@ TEST(WaitDlgTest, EveryShowEmptiesTheLinesAndSetsTheHourglass) {
                                       "show", "paint||", "hide"}));
 }
 
+// A front end draws the window as soon as it is shown: what it finds in the
+// labels then is what the user sees first.
+class FirstSightUi : public testing_support::RecorderUi {
+ public:
+  std::vector<std::string> seen;
+  void ShowProgress(const shell::TWaitDlg& dlg) override {
+    seen.push_back(dlg.Label2.Caption + "|" + dlg.Label3.Caption);
+  }
+};
+
+TEST(WaitDlgTest, SecondShowingNeverShowsTheLastRunsLines) {
+  TestWorld w;
+  FirstSightUi ui;
+  shell::TWaitDlg d(ui);
+  d.Show();
+  d.SetLine(2, "making cache index");
+  d.SetLine(3, "sorting");
+  d.Close();
+  d.Show();
+  EXPECT_EQ(ui.seen, (std::vector<std::string>{"|", "|"}));
+}
+
 TEST(WaitDlgTest, HiddenWindowIsNotPaintedAndCloseTwiceIsHarmless) {
   TestWorld w;
   w.app.wait.SetLine(2, "x");
