@@ -222,4 +222,29 @@ void BM_CacheIndex3000IoBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheIndex3000IoBaseline)->Unit(benchmark::kMillisecond);
 
+// The two exchange sorts alone on a full table, refilled before each round.
+void BM_Sort3000(benchmark::State& state, bool by_date) {
+  BenchWorld& w = Cache3000();
+  shell::ParseRunLetters(w.app, "h");
+  navfixture::Profile profile = navfixture::SyntheticProfile(3000, 40, 5);
+  cacheindex::IndexTable table;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!table.Allocate()) std::abort();
+    int32_t date = 0;
+    for (const auto& r : profile.records) {
+      table.AddEntry(r.url, r.cache_name, r.content_type, (date++ * 7919) % 1000);
+    }
+    state.ResumeTiming();
+    if (by_date) {
+      table.SortByDate(table.Count());
+    } else {
+      table.SortByServer(table.Count());
+    }
+    benchmark::DoNotOptimize(table[1].date);
+  }
+}
+BENCHMARK_CAPTURE(BM_Sort3000, by_server, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort3000, by_date, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
