@@ -1,10 +1,7 @@
 // surfkeep-cli run as a real process: exit codes, the "[CAPTION] TEXT" lines
 // on stderr, usage errors, the first-run box, and the settings file that
 // save-options and restore-defaults write.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -20,17 +18,11 @@ namespace {
 
 using testing_support::TempDir;
 
-enum class Out { Capture, Closed, BrokenPipe };
-
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::ProgramResult;
+using testing_support::RunProgram;
+using testing_support::Slurp;
+using Result = ProgramResult;
+using Out = testing_support::StdoutMode;
 
 void Spit(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
@@ -42,38 +34,9 @@ class SurfkeepCliTest : public ::testing::Test {
   // Runs the program with args and returns its exit code and output.
   Result Run(const std::vector<std::string>& args, Out out = Out::Capture,
              const std::string& exe = SURFKEEP_CLI) {
-    fs::path out_file = tmp.path() / "stdout", err_file = tmp.path() / "stderr";
-    std::vector<char*> argv;
     std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      int in = ::open("/dev/null", O_RDONLY);
-      ::dup2(in, 0);
-      if (out == Out::Capture) {
-        ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-      } else if (out == Out::Closed) {
-        ::close(1);
-      } else {
-        int p[2];
-        if (::pipe(p) != 0) ::_exit(126);
-        ::close(p[0]);
-        ::dup2(p[1], 1);
-      }
-      ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = Slurp(out_file);
-    r.err = Slurp(err_file);
-    fs::remove(out_file);
-    return r;
+    return RunProgram(tmp.path(), all, out);
   }
   // Runs a command on the test prefix with C:\SURFKEEP as the program folder.
   Result RunHere(std::vector<std::string> args, Out out = Out::Capture) {

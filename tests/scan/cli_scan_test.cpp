@@ -1,10 +1,7 @@
 // The README's main job checked from the outside: the demo script makes the
 // demo prefix and runs surfkeep-cli scan-cache in it; then the program copied
 // into C:\SURFKEEP runs once more, traced.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,44 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs a program with stdin from /dev/null, capturing stdout and stderr.
-Result RunProgram(const fs::path& tmp, std::vector<std::string> args) {
-  const fs::path out_file = tmp / "stdout", err_file = tmp / "stderr";
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(::open("/dev/null", O_RDONLY), 0);
-    ::dup2(::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    ::dup2(::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Result r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = Slurp(out_file);
-  r.err = Slurp(err_file);
-  return r;
-}
+using testing_support::RunProgram;
+using testing_support::Slurp;
+using Result = testing_support::ProgramResult;
 
 TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   testing_support::TempDir tmp;
