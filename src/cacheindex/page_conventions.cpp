@@ -60,8 +60,11 @@ std::string LowerCasePageName(const std::string& dos_path) {
 
 int OpenOutputPage(shell::App& app, const std::string& dos_path) {
   if (app.OutputPage.IsOpen()) app.OutputPage.Close();
-  const std::string& target =
-      win::FileExists(app.env, dos_path) ? dos_path : LowerCasePageName(dos_path);
+  const std::string target = LowerCasePageName(dos_path);
+  // A page left under another spelling (copied from a Windows disk, say) takes
+  // the lower-case name that the links between the pages use. When the rename
+  // fails, the page is rewritten where it lies: the lookup finds it.
+  if (win::FileExists(app.env, dos_path)) (void)win::RenameFile(app.env, dos_path, target);
   return app.OutputPage.Rewrite(app.env, target);
 }
 

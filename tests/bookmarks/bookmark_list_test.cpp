@@ -129,7 +129,7 @@ TEST(BuildBookmarkListTest, BookmarkFileComesFromSettingOrArgumentTwo) {
   }
 }
 
-TEST(BuildBookmarkListTest, ListIsCreatedLowerCaseAndAnExistingSpellingIsReused) {
+TEST(BuildBookmarkListTest, ListIsWrittenUnderTheLowerCaseNameTheLinksUse) {
   ListWorld w;
   w.WriteBookmarks("x");
   BuildBookmarkList(w.app, "");
@@ -139,8 +139,9 @@ TEST(BuildBookmarkListTest, ListIsCreatedLowerCaseAndAnExistingSpellingIsReused)
   v.WriteBookmarks("x");
   v.WriteFile("C:\\SURFKEEP\\BookList.Htm", "old");
   BuildBookmarkList(v.app, "");
-  EXPECT_TRUE(std::filesystem::exists(v.prefix() / "drive_c" / "SURFKEEP" / "BookList.Htm"));
-  EXPECT_FALSE(std::filesystem::exists(v.prefix() / "drive_c" / "SURFKEEP" / "booklist.htm"));
+  // An old list in another spelling is replaced under the lower-case name.
+  EXPECT_FALSE(std::filesystem::exists(v.prefix() / "drive_c" / "SURFKEEP" / "BookList.Htm"));
+  EXPECT_TRUE(std::filesystem::exists(v.prefix() / "drive_c" / "SURFKEEP" / "booklist.htm"));
   EXPECT_EQ(v.List(), "x\r\n" + ExpectedFooter(0));
 }
 

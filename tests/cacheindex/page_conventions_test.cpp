@@ -103,13 +103,15 @@ TEST(OutputPage, WritesExactlyAndCreatesNewPagesInLowerCase) {
   EXPECT_FALSE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/CACHE.HTM"));
   EXPECT_EQ(w.ReadFile("c:\\surfkeep\\Cache.Htm"), "<HTML>\r\nx");
 
-  // A page already there under another spelling is emptied and reused.
+  // A page already there under another spelling is emptied and takes the
+  // lower-case name, so that the links between the pages reach it.
   w.WriteFile("C:\\SURFKEEP\\SAVED.HTM", "old text");
-  ASSERT_EQ(cacheindex::OpenOutputPage(w.app, "C:\\SURFKEEP\\saved.htm"), 0);
+  ASSERT_EQ(cacheindex::OpenOutputPage(w.app, "C:\\SURFKEEP\\SAVED.HTM"), 0);
   cacheindex::WriteOrFail(w.app, "new");
   w.app.OutputPage.Close();
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\SAVED.HTM"), "new");
-  EXPECT_FALSE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/saved.htm"));
+  EXPECT_TRUE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/saved.htm"));
+  EXPECT_FALSE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/SAVED.HTM"));
 
   EXPECT_EQ(cacheindex::LowerCasePageName("C:\\SURFKEEP\\BOOKLIST.HTM"),
             "C:\\SURFKEEP\\booklist.htm");
