@@ -10,23 +10,12 @@
 
 #include "bookmarks/bookmark_list.h"
 #include "shell/app.h"
+#include "shell/silent_ui.h"
 #include "shell/ui.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
 namespace {
-
-class SilentUi : public shell::Ui {
- public:
-  int MessageBox(const std::string&, const std::string&, shell::Icon, shell::Buttons) override {
-    return shell::IdCancel;
-  }
-  void MessageBeep(shell::Beep) override {}
-  void SetCursor(shell::Cursor) override {}
-  void ShowProgress(const shell::TWaitDlg&) override {}
-  void RepaintProgress(const shell::TWaitDlg&) override {}
-  void HideProgress(const shell::TWaitDlg&) override {}
-};
 
 // A prefix with Navigator's folder C:\NETSCAPE\ and the program in C:\SURFKEEP\.
 class BenchWorld {
@@ -56,7 +45,7 @@ class BenchWorld {
   }
   std::filesystem::path prefix_;
   win::Env env_;
-  SilentUi ui_;
+  shell::SilentUi ui_{shell::IdCancel};
   win::MemoryClipboard clipboard_;
   shell::App app_;
 };

@@ -26,23 +26,12 @@
 #include "navfixture.h"
 #include "shell/app.h"
 #include "shell/settings.h"
+#include "shell/silent_ui.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 #include "win/files.h"
 
 namespace {
-
-class SilentUi : public shell::Ui {
- public:
-  int MessageBox(const std::string&, const std::string&, shell::Icon, shell::Buttons) override {
-    return shell::IdOk;
-  }
-  void MessageBeep(shell::Beep) override {}
-  void SetCursor(shell::Cursor) override {}
-  void ShowProgress(const shell::TWaitDlg&) override {}
-  void RepaintProgress(const shell::TWaitDlg&) override {}
-  void HideProgress(const shell::TWaitDlg&) override {}
-};
 
 // A prefix with Navigator's folder in C:\NAV\ and the program in C:\SURFKEEP\.
 struct BenchWorld {
@@ -69,7 +58,7 @@ struct BenchWorld {
 
   std::filesystem::path prefix;
   win::Env env;
-  SilentUi ui;
+  shell::SilentUi ui;
   win::MemoryClipboard clip;
   shell::App app;
 };

@@ -21,22 +21,11 @@
 #include "literal_scanner.h"
 #include "shell/app.h"
 #include "shell/settings.h"
+#include "shell/silent_ui.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
 namespace {
-
-class SilentUi : public shell::Ui {
- public:
-  int MessageBox(const std::string&, const std::string&, shell::Icon, shell::Buttons) override {
-    return shell::IdOk;
-  }
-  void MessageBeep(shell::Beep) override {}
-  void SetCursor(shell::Cursor) override {}
-  void ShowProgress(const shell::TWaitDlg&) override {}
-  void RepaintProgress(const shell::TWaitDlg&) override {}
-  void HideProgress(const shell::TWaitDlg&) override {}
-};
 
 // One prefix for the whole run: C:\NAV\CACHE holds a few cache files whose
 // names the inputs may hit; CACHE.HTM is rewritten for each input.
@@ -65,7 +54,7 @@ struct World {
   }
   std::filesystem::path prefix;
   win::Env env;
-  SilentUi ui;
+  shell::SilentUi ui;
   win::MemoryClipboard clipboard;
   shell::App app;
   cacheindex::IndexTable table;
