@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "shell/app.h"
@@ -82,6 +83,12 @@ TEST(FatalBoxTest, MissingProgramDirIsIgnored) {
 
 TEST(FatalBoxDeathTest, WithoutTerminatorTheProcessExitsWith1) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The dying child cannot clean up its world: make it inside a folder that
+  // this process removes.
+  testing_support::TempDir parent;
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  const std::string saved = old_tmpdir != nullptr ? old_tmpdir : "";
+  ::setenv("TMPDIR", parent.path().c_str(), 1);
   EXPECT_EXIT(
       {
         TestWorld w;
@@ -89,6 +96,11 @@ TEST(FatalBoxDeathTest, WithoutTerminatorTheProcessExitsWith1) {
         shell::FatalBox(w.app, "");
       },
       ::testing::ExitedWithCode(1), "");
+  if (old_tmpdir != nullptr) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
 
 TEST(RunCommandTest, IoErrorIsShownAndTheProgramGoesOn) {
