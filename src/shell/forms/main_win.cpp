@@ -60,7 +60,7 @@ void TMainWin::ViewSavedPagesClick() {
   steps.BuildSavedPage(app_, app_.settings.OptionString);
   const std::string page = app_.settings.ProgramDir + kSavedPage;
   if (HasLetter(app_, 'y')) {
-    navigator::TransferDDE(app_, page);
+    TransferDDE(page);
   } else {
     navigator::RunNavigator(app_, page);
   }
@@ -71,6 +71,8 @@ void TMainWin::RunNavigator1Click() {
   navigator::RunNavigator(app_, "");
   app_.settings.VerifyChanged = false;
 }
+
+void TMainWin::TransferDDE(const std::string& path) { navigator::TransferDDE(app_, path); }
 
 void TMainWin::Wxit1Click() { Close(); }
 

@@ -55,6 +55,11 @@ class TMainWin {
   void SavedButtonClick();
   void Button1Click() {}
 
+  // The hand-over of a page to a running Navigator by DDE. Its conversation
+  // component is made for each hand-over (navigator/dde_client_conv.h); the
+  // scan command and the bookmark list call the same navigator::TransferDDE.
+  void TransferDDE(const std::string& path);
+
   // Closes the window: FormClose runs once, then the window is gone.
   void Close();
   bool Closed() const { return closed_; }
