@@ -26,17 +26,28 @@ std::map<std::string, CommandInfo>& Commands() {
   return commands;
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "surfkeep-cli: %s\n", message.c_str());
+namespace {
+
+void PrintUsage(std::FILE* out) {
   std::fprintf(
-      stderr,
+      out,
       "usage: surfkeep-cli [--prefix DIR] [--program-dir DOSPATH] [--answer yes|no|cancel]..."
       " [--clipboard FILE] COMMAND [command options] [-- ARG1 [ARG2 [ARG3 [ARG4]]]]\n"
       "commands:\n");
   for (const auto& [name, info] : Commands()) {
-    std::fprintf(stderr, "  %s%s%s\n", name.c_str(), info.usage.empty() ? "" : " ",
+    std::fprintf(out, "  %s%s%s\n", name.c_str(), info.usage.empty() ? "" : " ",
                  info.usage.c_str());
   }
+}
+
+// ParseOptions' result when the command line asked for the usage only.
+constexpr int kUsageShown = -1;
+
+}  // namespace
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "surfkeep-cli: %s\n", message.c_str());
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -52,7 +63,8 @@ struct Options {
   std::vector<std::string> positional;
 };
 
-// Parses the command line; returns 0 or the usage error's exit code.
+// Parses the command line; returns 0, the usage error's exit code, or
+// kUsageShown after --help.
 int ParseOptions(int argc, char** argv, Options& o) {
   int i = 1;
   auto value = [&](const char* opt, std::string& out) {
@@ -77,8 +89,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--clipboard") {
       if (!value("--clipboard", o.clipboard_file)) return UsageError("--clipboard needs a file");
     } else if (a == "--help" || a == "-h") {
-      UsageError("help");
-      return 2;
+      PrintUsage(stdout);
+      return kUsageShown;
     } else if (!a.empty() && a[0] == '-') {
       return UsageError("unknown option " + a);
     } else {
@@ -103,7 +115,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
   cli::Options o;
-  if (int rc = cli::ParseOptions(argc, argv, o)) return rc;
+  if (int rc = cli::ParseOptions(argc, argv, o)) return rc == cli::kUsageShown ? 0 : rc;
   auto found = cli::Commands().find(o.command);
   if (found == cli::Commands().end()) return cli::UsageError("unknown command " + o.command);
 

@@ -81,6 +81,15 @@ TEST_F(SurfkeepCliTest, UsageErrorsExitWith2) {
   EXPECT_FALSE(fs::exists(cfg));
 }
 
+TEST_F(SurfkeepCliTest, HelpPrintsTheUsageAndRunsNothing) {
+  Result r = Run({"--prefix", prefix.string(), "--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind("usage: surfkeep-cli", 0), 0u);
+  EXPECT_NE(r.out.find("  scan-cache\n"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(fs::exists(cfg));
+}
+
 TEST_F(SurfkeepCliTest, FirstRunShowsTheBoxAndSaveOptionsWritesTheFile) {
   Result r = RunHere({"save-options"});
   EXPECT_EQ(r.code, 0);
