@@ -2,18 +2,16 @@
 
 #include "gui/ansi_text.h"
 #include "gui/form_font.h"
+#include "gui/form_label.h"
 #include "gui/window_frame.h"
 
 namespace gui {
 
 namespace {
 
+// The about box's texts are black, whatever the desktop's colours say.
 QLabel* MakeLabel(QWidget* parent, const shell::TLabel& design) {
-  auto* label = new QLabel(FromAnsi(design.Caption), parent);
-  label->setGeometry(design.Left, design.Top, design.Width, design.Height);
-  label->setFont(FormFont(design.FontPixels));
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = MakeFormLabel(parent, design);
   QPalette black = label->palette();
   black.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(black);

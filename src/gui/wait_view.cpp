@@ -9,6 +9,7 @@
 
 #include "gui/ansi_text.h"
 #include "gui/form_font.h"
+#include "gui/form_label.h"
 #include "gui/window_frame.h"
 
 namespace gui {
@@ -17,16 +18,6 @@ namespace {
 
 // How long showing the window waits for the window system at most.
 constexpr qint64 kExposeWaitMs = 1000;
-
-QLabel* MakeLabel(QWidget* parent, const shell::TLabel& design) {
-  auto* label = new QLabel(FromAnsi(design.Caption), parent);
-  label->setGeometry(design.Left, design.Top, design.Width, design.Height);
-  label->setFont(FormFont(design.FontPixels));
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(false);
-  return label;
-}
 
 }  // namespace
 
@@ -40,10 +31,10 @@ WaitView::WaitView(const shell::TWaitDlg& design, QWidget* parent) : QWidget(par
   lime.setColor(QPalette::WindowText, Qt::black);
   setPalette(lime);
   setCursor(Qt::WaitCursor);
-  label1_ = MakeLabel(this, design.Label1);
+  label1_ = MakeFormLabel(this, design.Label1);
   label1_->setAutoFillBackground(true);  // lime, like the window
-  label2_ = MakeLabel(this, design.Label2);
-  label3_ = MakeLabel(this, design.Label3);
+  label2_ = MakeFormLabel(this, design.Label2);
+  label3_ = MakeFormLabel(this, design.Label3);
   CenterOnScreen(this);
 }
 
