@@ -10,8 +10,8 @@
 
 #include "bookmarks/bookmark_list.h"
 #include "shell/app.h"
-#include "shell/silent_ui.h"
 #include "shell/ui.h"
+#include "support/silent_ui.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -45,7 +45,7 @@ class BenchWorld {
   }
   std::filesystem::path prefix_;
   win::Env env_;
-  shell::SilentUi ui_{shell::IdCancel};
+  testing_support::SilentUi ui_{shell::IdCancel};
   win::MemoryClipboard clipboard_;
   shell::App app_;
 };

@@ -21,12 +21,13 @@
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
-#include "cacheindex/page_conventions.h"
 #include "cacheindex/record_pattern.h"
+#include "cacheindex/save_request.h"
 #include "navfixture.h"
+#include "pages/output_page.h"
 #include "shell/app.h"
 #include "shell/settings.h"
-#include "shell/silent_ui.h"
+#include "support/silent_ui.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 #include "win/files.h"
@@ -58,7 +59,7 @@ struct BenchWorld {
 
   std::filesystem::path prefix;
   win::Env env;
-  shell::SilentUi ui;
+  testing_support::SilentUi ui;
   win::MemoryClipboard clip;
   shell::App app;
 };
@@ -155,8 +156,9 @@ void RunCacheIndex(BenchWorld& w, const char* letters, int& result) {
   shell::ParseRunLetters(w.app, letters);
   cacheindex::SetFatDateText(w.app, "6/1/1998");
   if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
-  if (cacheindex::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) std::abort();
-  cacheindex::BuildCacheIndex(w.app, result);
+  if (pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) std::abort();
+  cacheindex::NoSaving saving;
+  cacheindex::BuildCacheIndex(w.app, result, saving);
 }
 
 void BM_CacheIndex3000(benchmark::State& state, const char* letters) {

@@ -17,11 +17,11 @@
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
-#include "cacheindex/page_conventions.h"
 #include "literal_scanner.h"
+#include "pages/output_page.h"
 #include "shell/app.h"
 #include "shell/settings.h"
-#include "shell/silent_ui.h"
+#include "support/silent_ui.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -54,7 +54,7 @@ struct World {
   }
   std::filesystem::path prefix;
   win::Env env;
-  shell::SilentUi ui;
+  testing_support::SilentUi ui;
   win::MemoryClipboard clipboard;
   shell::App app;
   cacheindex::IndexTable table;
@@ -93,8 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fat.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
-  if (!w.app.settings.RunFlags.L &&
-      cacheindex::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) {
+  if (!w.app.settings.RunFlags.L && pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) {
     std::abort();
   }
   if (!w.table.Allocate()) std::abort();

@@ -4,7 +4,10 @@
 
 #include "bookmarks/line_pass.h"
 #include "bookmarks/list_run.h"
-#include "cacheindex/page_conventions.h"
+#include "pages/body_tags.h"
+#include "pages/link_bar.h"
+#include "pages/output_page.h"
+#include "pages/signature_footer.h"
 #include "shell/app.h"
 #include "shell/strings.h"
 #include "win/errors.h"
@@ -19,9 +22,9 @@ std::string ListHeader(const ListLetters& letters, const std::string& navigator_
   shell::RunFlagSet flags;
   flags.C = letters.C;
   flags.B = letters.B;
-  std::string header = cacheindex::BookmarkListBodyTag(flags);
-  header += cacheindex::GeneratedByComment();
-  header += cacheindex::BookmarkListLinkBar(navigator_dir);
+  std::string header = pages::BookmarkListBodyTag(flags);
+  header += pages::GeneratedByComment();
+  header += pages::BookmarkListLinkBar(navigator_dir);
   return header;
 }
 
@@ -63,7 +66,7 @@ int32_t BuildBookmarkList(shell::App& app, const std::string& option_letters) {
 
   // The list has a writing step of its own: a failed write is an I/O error
   // that ends this command, not the program.
-  if (cacheindex::OpenOutputPage(app, list_path) != 0) {
+  if (pages::OpenOutputPage(app, list_path) != 0) {
     if (letters.Trace) app.trace.Line("Unable to open output: " + list_path);
     return kOutputNotWritable;
   }
@@ -83,7 +86,7 @@ int32_t BuildBookmarkList(shell::App& app, const std::string& option_letters) {
   write(shell::IntToText(pass.Count()));
   write("</b><p>");
   write("\r\n");
-  for (const std::string& piece : cacheindex::SignatureFooterPieces()) write(piece);
+  for (const std::string& piece : pages::SignatureFooterPieces()) write(piece);
 
   input.Close();
   list.Close();

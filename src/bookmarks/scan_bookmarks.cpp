@@ -5,7 +5,7 @@
 
 #include "bookmarks/bookmark_list.h"
 #include "bookmarks/list_run.h"
-#include "navigator/transfer.h"
+#include "navigator/offer_page.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -32,15 +32,7 @@ void OfferList(shell::App& app, int32_t count) {
                                "(Click No to Copy address to clipboard!)";
   int answer =
       app.ui.MessageBox(question, kResultCaption, shell::Icon::None, shell::Buttons::YesNoCancel);
-  if (answer == shell::IdYes) {
-    if (shell::HasLetter(app, 'y')) {
-      navigator::TransferDDE(app, list_path);
-    } else {
-      navigator::RunNavigator(app, list_path);
-    }
-  } else if (answer == shell::IdNo) {
-    app.clipboard.SetText(shell::PathToFileUrl(list_path));
-  }
+  navigator::OfferPage(app, answer, list_path);
 }
 
 }  // namespace

@@ -3,13 +3,22 @@
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
-#include "cacheindex/page_conventions.h"
-#include "cacheindex/save_run_hook.h"
+#include "cacheindex/save_request.h"
+#include "cacheindex/scan_command.h"
+#include "pages/body_tags.h"
+#include "pages/link_bar.h"
+#include "pages/output_page.h"
+#include "pages/signature_footer.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/strings.h"
 
 namespace cacheindex {
+
+using pages::kGeneratedByComment;
+using pages::kLinkAttributes;
+using pages::WriteOrFail;
+using pages::WriteSignatureFooter;
 
 namespace {
 
@@ -128,12 +137,12 @@ void SortForRun(shell::App& app, IndexTable& table) {
   if (s.SortMode == 2) table.SortByDate(table.Count());
 }
 
-void BuildCacheIndex(shell::App& app, int& result) {
+void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving) {
   result = 0;
   IndexTable table;
   IndexLineState lines;
   if (!table.Allocate()) {
-    result = -255;
+    result = kScanNoMemory;
     return;
   }
   const bool save_mode = app.settings.RunFlags.L;
@@ -148,7 +157,7 @@ void BuildCacheIndex(shell::App& app, int& result) {
       shell::InfoBox(app, "SAVING MIGHT BE INCOMPLETE:\r\nCache has more than: " +
                               shell::IntToText(IndexTable::kCapacity) + " files");
     }
-    result = SaveRun(app, table, lines);
+    result = saving.SaveRun(app, table, lines);
   } else {
     for (int i = 1; i <= table.Count(); ++i) {
       const IndexEntry& e = table[i];

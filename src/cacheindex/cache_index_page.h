@@ -15,6 +15,7 @@ class App;
 namespace cacheindex {
 
 class IndexTable;
+class SaveRequest;
 
 // The last date and the last server written, for the paragraph breaks; both
 // start empty in every run.
@@ -26,9 +27,10 @@ struct IndexLineState {
 // The run's result starts at 0 and counts the entries found; on return FAT.DB
 // and, for a cache index, the output page are closed. Expects app.FatFile open
 // on FAT.DB, the run letters parsed and NavigatorDir formed, and (without run
-// letter L) app.OutputPage open on CACHE.HTM. -255 when the table cannot be
-// reserved.
-void BuildCacheIndex(shell::App& app, int& result);
+// letter L) app.OutputPage open on CACHE.HTM. kScanNoMemory when the table
+// cannot be reserved. A save run (run letter L) hands the filled table to
+// saving.SaveRun.
+void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving);
 
 // One list item: an optional date and server paragraph, then the link to href
 // with the title and, with run letter A, the shown address. letter is a

@@ -2,9 +2,10 @@
 
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_index_page.h"
-#include "cacheindex/page_conventions.h"
+#include "cacheindex/save_request.h"
 #include "navigator/cache_verification.h"
-#include "navigator/transfer.h"
+#include "navigator/offer_page.h"
+#include "pages/output_page.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
@@ -39,7 +40,7 @@ std::string FormLocalDir(const shell::App& app, std::string name) {
 // Step 9 of a run: a save request forms and prepares its local directory,
 // then BuildCacheIndex hands the table to the save run. Returns false when the
 // run stopped before BuildCacheIndex (FAT.DB is then closed).
-bool RunSaveRequest(shell::App& app, int& result) {
+bool RunSaveRequest(shell::App& app, int& result, SaveRequest& saving) {
   shell::SaveRunState& save = app.save;
   if (app.cmdline.Given(3)) save.SaveAddress = app.cmdline.Arg(3);
   save.SaveAddress = shell::UpperAscii(save.SaveAddress);
@@ -47,32 +48,23 @@ bool RunSaveRequest(shell::App& app, int& result) {
   save.LocalDir = FormLocalDir(app, save.LocalDirName);
   const std::string drive = shell::Copy(save.LocalDir, 1, 2);
   if (drive == "A:" || drive == "B:") shell::InfoBox(app, "Insert diskette please !");
-  const SaveRequestSteps& steps = SaveSteps();
-  // Without the saving subsystem the request ends here, silently, as when
-  // the user declines.
-  result =
-      steps.PrepareLocalDir != nullptr ? steps.PrepareLocalDir(app, save.LocalDir) : kScanDeclined;
+  result = saving.PrepareLocalDir(app, save.LocalDir);
   if (result != 0) {
     if (result == kScanNoLocalDir) TraceLine(app, "Unable to create directory: " + save.LocalDir);
     app.FatFile.Close();
     return false;
   }
-  BuildCacheIndex(app, result);
+  BuildCacheIndex(app, result, saving);
   return true;
 }
 
 }  // namespace
 
-SaveRequestSteps& SaveSteps() {
-  static SaveRequestSteps steps;
-  return steps;
-}
-
 std::string CacheIndexPagePath(const shell::App& app) {
   return app.settings.ProgramDir + "CACHE.HTM";
 }
 
-void RunScan(shell::App& app, const std::string& letters, int& result) {
+void RunScan(shell::App& app, const std::string& letters, int& result, SaveRequest& saving) {
   result = kScanNoMemory;
   shell::FormNavigatorDir(app);
   const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
@@ -91,15 +83,15 @@ void RunScan(shell::App& app, const std::string& letters, int& result) {
     return;
   }
   if (app.settings.RunFlags.L) {
-    if (!RunSaveRequest(app, result)) return;
+    if (!RunSaveRequest(app, result, saving)) return;
   } else {
-    if (OpenOutputPage(app, page) != 0) {
+    if (pages::OpenOutputPage(app, page) != 0) {
       TraceLine(app, "Unable to open output: " + page);
       app.FatFile.Close();
       result = kScanOutputFailed;
       return;
     }
-    BuildCacheIndex(app, result);
+    BuildCacheIndex(app, result, saving);
   }
   if (app.settings.TraceMode) {
     app.trace.Write("\r\n");
@@ -107,13 +99,14 @@ void RunScan(shell::App& app, const std::string& letters, int& result) {
   }
 }
 
-void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters) {
+void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters,
+                 SaveRequest& saving) {
   app.wait.Show();
   app.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
   int result = kScanNoMemory;
-  RunScan(app, letters, result);
+  RunScan(app, letters, result, saving);
   app.wait.Close();
-  ReportScanResult(app, cache_mode, result);
+  ReportScanResult(app, cache_mode, result, saving);
 }
 
 namespace {
@@ -134,36 +127,26 @@ std::string SaveResultText(const shell::App& app, int n) {
 }
 
 // The result question for a count: offer the page to Navigator.
-void ResultQuestion(shell::App& app, bool cache_mode, int n) {
+void ResultQuestion(shell::App& app, bool cache_mode, int n, SaveRequest& saving) {
   std::string text;
   if (cache_mode) {
     text = CacheResultText(n);
   } else {
     text = SaveResultText(app, n);
     app.save.SaveDone = true;
-    if (SaveSteps().BuildSavedPage != nullptr) {
-      SaveSteps().BuildSavedPage(app, app.settings.OptionString);
-    }
+    (void)saving.BuildSavedPage(app, app.settings.OptionString);
   }
   const int answer = app.ui.MessageBox(text, kResultCaption, shell::Icon::Information,
                                        shell::Buttons::YesNoCancel);
   const std::string page =
       cache_mode ? CacheIndexPagePath(app) : app.save.LocalDir + "\\" + app.save.SaveIndexName;
-  if (answer == shell::IdYes) {
-    if (cache_mode) navigator::SetCacheVerification(app, 2);
-    if (shell::HasLetter(app, 'y')) {
-      navigator::TransferDDE(app, page);
-    } else {
-      navigator::RunNavigator(app, page);
-    }
-  } else if (answer == shell::IdNo) {
-    app.clipboard.SetText(shell::PathToFileUrl(page));
-  }
+  if (cache_mode && answer == shell::IdYes) navigator::SetCacheVerification(app, 2);
+  navigator::OfferPage(app, answer, page);
 }
 
 }  // namespace
 
-void ReportScanResult(shell::App& app, bool cache_mode, int result) {
+void ReportScanResult(shell::App& app, bool cache_mode, int result, SaveRequest& saving) {
   switch (result) {
     case kScanFatNotOpened:
       shell::ErrorBox(app, "INPUT FILE NOT ACCESSIBLE! ");
@@ -186,7 +169,8 @@ void ReportScanResult(shell::App& app, bool cache_mode, int result) {
       shell::ErrorBox(app, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
       return;
     default:
-      if (result >= 1 && result <= kScanMaxReported) ResultQuestion(app, cache_mode, result);
+      if (result >= 1 && result <= kScanMaxReported)
+        ResultQuestion(app, cache_mode, result, saving);
       return;
   }
 }

@@ -12,6 +12,8 @@ class App;
 
 namespace cacheindex {
 
+class SaveRequest;
+
 // The signed result of a cache index or save run.
 enum ScanResultCode : int32_t {
   kScanFatNotOpened = -1,   // FAT.DB exists but cannot be opened
@@ -23,36 +25,25 @@ enum ScanResultCode : int32_t {
   kScanMaxReported = 20000  // larger counts are never reported
 };
 
-// The steps of a save request that belong to the saving subsystem, which is
-// built on top of this one: it installs them at start-up. Until they are
-// installed a save request stops after its local directory is formed,
-// without a message (as when the user declines).
-struct SaveRequestSteps {
-  // Creates, empties or keeps the local directory; 0, -5 or -7.
-  int (*PrepareLocalDir)(shell::App& app, const std::string& local_dir) = nullptr;
-  // Rebuilds SAVED.HTM in ProgramDir.
-  void (*BuildSavedPage)(shell::App& app, const std::string& letters) = nullptr;
-};
-// The program's one set of installed steps.
-SaveRequestSteps& SaveSteps();
-
 // The page a cache index run writes: ProgramDir + "CACHE.HTM".
 std::string CacheIndexPagePath(const shell::App& app);
 
 // Forms the paths, parses the run letters (argument 1 in front), checks and
 // opens FAT.DB, creates CACHE.HTM (or prepares the local directory of a save
-// request), and runs BuildCacheIndex. result is the run's ScanResult.
-void RunScan(shell::App& app, const std::string& letters, int& result);
+// request with saving's steps), and runs BuildCacheIndex. result is the run's
+// ScanResult.
+void RunScan(shell::App& app, const std::string& letters, int& result, SaveRequest& saving);
 
 // Shows the progress window, runs RunScan and reports the result: an error
 // or information box, or for a count the result question that offers the
 // page to Navigator (Yes), puts its file URL on the clipboard (No), or does
 // nothing more (Cancel). cache_mode: true for the cache index, false for a
-// save request. letters: the option letters of the run.
-void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters);
+// save request. letters: the option letters of the run. saving: the steps of
+// a save request, also asked to rebuild SAVED.HTM after one.
+void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters, SaveRequest& saving);
 
 // The report step of ScanCommand on its own: what the user is shown for a
 // result, and the hand-over of the page.
-void ReportScanResult(shell::App& app, bool cache_mode, int result);
+void ReportScanResult(shell::App& app, bool cache_mode, int result, SaveRequest& saving);
 
 }  // namespace cacheindex

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/forms/main_win.h"
+#include "forms/main_win.h"
 
 namespace cli {
 
 struct CommandContext {
   shell::App& app;
-  shell::TMainWin& main_win;
+  forms::TMainWin& main_win;
   std::vector<std::string> options;  // the words between the command and "--"
 };
 

@@ -13,11 +13,12 @@
 
 #include "cli/commands.h"
 #include "cli/console_ui.h"
-#include "cli/startup.h"
+#include "forms/startup.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "win/clipboard.h"
 #include "win/env.h"
+#include "win/help.h"
 
 namespace cli {
 
@@ -131,12 +132,17 @@ int main(int argc, char** argv) {
   app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
   for (size_t k = 0; k < o.positional.size(); ++k) app.cmdline.args[k] = o.positional[k];
 
-  cli::Services services;
   try {
-    if (int rc = cli::StartUp(app, o.program_dir)) return rc;
-    cli::InstallServices(app, services);
-    shell::TMainWin main_win(app);
-    main_win.AboutBox.RunModal = [](shell::TAboutBox& box) {
+    const std::string error = forms::StartUp(app, o.program_dir, forms::OwnProgramPath());
+    if (!error.empty()) {
+      std::fprintf(stderr, "surfkeep-cli: %s\n", error.c_str());
+      return 2;
+    }
+    forms::WriteProgramIcon(app);
+    win::StreamHelpViewer help_viewer(stdout);  // help pages printed on stdout
+    forms::ProgramServices services(app, help_viewer);
+    forms::TMainWin main_win(app, services.saving());
+    main_win.AboutBox.RunModal = [](forms::TAboutBox& box) {
       std::printf("%s\n", box.Text().c_str());
       std::fflush(stdout);
       box.OkButtonClick();

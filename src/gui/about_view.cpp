@@ -20,10 +20,10 @@ QLabel* MakeLabel(QWidget* parent, const shell::TLabel& design) {
 
 }  // namespace
 
-AboutView::AboutView(shell::TAboutBox& form, QWidget* parent) : QDialog(parent), form_(form) {
-  setWindowTitle(FromAnsi(shell::TAboutBox::kCaption));
+AboutView::AboutView(forms::TAboutBox& form, QWidget* parent) : QDialog(parent), form_(form) {
+  setWindowTitle(FromAnsi(forms::TAboutBox::kCaption));
   SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
-  setFixedSize(shell::TAboutBox::kClientWidth, shell::TAboutBox::kClientHeight);
+  setFixedSize(forms::TAboutBox::kClientWidth, forms::TAboutBox::kClientHeight);
   setFont(FormFont(10));
   product_ = MakeLabel(this, form.ProductName);
   version_ = MakeLabel(this, form.Version);
@@ -36,7 +36,7 @@ AboutView::AboutView(shell::TAboutBox& form, QWidget* parent) : QDialog(parent),
     form_.OkButtonClick();
     accept();
   });
-  form_.RunModal = [this](shell::TAboutBox&) { RunModal(); };
+  form_.RunModal = [this](forms::TAboutBox&) { RunModal(); };
 }
 
 AboutView::~AboutView() { form_.RunModal = nullptr; }

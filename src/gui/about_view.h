@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/forms/about_box.h"
+#include "forms/about_box.h"
 
 namespace gui {
 
 class AboutView : public QDialog {
  public:
-  AboutView(shell::TAboutBox& form, QWidget* parent = nullptr);
+  AboutView(forms::TAboutBox& form, QWidget* parent = nullptr);
   ~AboutView() override;
 
   // Runs the box modally; installed as the form's RunModal.
@@ -26,7 +26,7 @@ class AboutView : public QDialog {
   void reject() override;  // Escape or the close box
 
  private:
-  shell::TAboutBox& form_;
+  forms::TAboutBox& form_;
   QLabel* product_;
   QLabel* version_;
   QPushButton* ok_;

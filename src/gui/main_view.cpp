@@ -8,11 +8,11 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "forms/main_win_design.h"
+#include "forms/main_win_paint.h"
 #include "gui/ansi_text.h"
 #include "gui/form_font.h"
 #include "gui/window_frame.h"
-#include "shell/forms/main_win_design.h"
-#include "shell/forms/main_win_paint.h"
 #include "shell/messages.h"
 #include "win/help.h"
 
@@ -25,36 +25,36 @@ constexpr const char* kHelpContextProperty = "helpContext";
 }  // namespace
 
 MainClient::MainClient(QWidget* parent) : QWidget(parent) {
-  setFixedSize(shell::TMainWin::kClientWidth, shell::TMainWin::kClientHeight);
+  setFixedSize(forms::TMainWin::kClientWidth, forms::TMainWin::kClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void MainClient::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  for (const shell::Band& band : shell::GradientBands(width(), height())) {
+  for (const forms::Band& band : forms::GradientBands(width(), height())) {
     painter.fillRect(QRect(QPoint(band.Left, band.Top), QPoint(band.Right - 1, band.Bottom - 1)),
                      QColor(band.Red, band.Green, band.Blue));
   }
 }
 
-MainView::MainView(shell::App& app, shell::TMainWin& form, QWidget* parent)
+MainView::MainView(shell::App& app, forms::TMainWin& form, QWidget* parent)
     : QMainWindow(parent), app_(app), form_(form) {
-  setWindowTitle(FromAnsi(shell::TMainWin::kCaption));
+  setWindowTitle(FromAnsi(forms::TMainWin::kCaption));
   SetFixedSingleBorder(this, BorderButtons::SystemMenuAndMinimise);
 
   client_ = new MainClient(this);
-  client_->setFont(FormFont(shell::kMainWinFontPixels));
+  client_->setFont(FormFont(forms::kMainWinFontPixels));
   setCentralWidget(client_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   picture_ = new QLabel(client_);
   picture_->setObjectName(QStringLiteral("SurfkeepImage1"));
-  const shell::PictureDesign& place = shell::kSurfkeepImage1;
+  const forms::PictureDesign& place = forms::kSurfkeepImage1;
   picture_->setGeometry(place.Left, place.Top, place.Width, place.Height);
   picture_->setScaledContents(true);
   picture_->setPixmap(QPixmap(QStringLiteral(":/surfkeep/product.png")));
 
-  for (const shell::ButtonDesign& design : shell::MainWinButtons()) {
+  for (const forms::ButtonDesign& design : forms::MainWinButtons()) {
     auto* button = new QPushButton(QString::fromLatin1(design.Caption), client_);
     button->setObjectName(QString::fromLatin1(design.Name));
     button->setGeometry(design.Left, design.Top, design.Width, design.Height);
@@ -69,7 +69,7 @@ MainView::MainView(shell::App& app, shell::TMainWin& form, QWidget* parent)
   }
 
   std::map<std::string, QMenu*> menus;
-  for (const shell::MenuEntry& entry : shell::MainMenuEntries()) {
+  for (const forms::MenuEntry& entry : forms::MainMenuEntries()) {
     QMenu*& menu = menus[entry.Menu];
     if (menu == nullptr) {
       menu = menuBar()->addMenu(QString::fromLatin1(entry.Menu));
@@ -102,13 +102,13 @@ QAction* MainView::action(const std::string& name) const {
   return found == actions_.end() ? nullptr : found->second;
 }
 
-void MainView::Run(void (shell::TMainWin::*handler)()) {
+void MainView::Run(void (forms::TMainWin::*handler)()) {
   // One command at a time: a message box's own loop must not start another.
   if (busy_ || form_.Closed()) return;
   busy_ = true;
   // The handler is called on a local reference: the sanitizer's type check
   // of this GCC misreads a captured this around a member-pointer call.
-  shell::TMainWin& form = form_;
+  forms::TMainWin& form = form_;
   shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
   busy_ = false;
   if (form_.Closed() || close_pending_) close();

@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
+#include "forms/main_win.h"
 #include "shell/app.h"
-#include "shell/forms/main_win.h"
 
 namespace gui {
 
@@ -28,7 +28,7 @@ class MainClient : public QWidget {
 
 class MainView : public QMainWindow {
  public:
-  MainView(shell::App& app, shell::TMainWin& form, QWidget* parent = nullptr);
+  MainView(shell::App& app, forms::TMainWin& form, QWidget* parent = nullptr);
 
   MainClient* client() const { return client_; }
   QLabel* picture() const { return picture_; }
@@ -47,11 +47,11 @@ class MainView : public QMainWindow {
  private:
   // Runs a handler of the form, one at a time, and closes the window when the
   // handler closed the form.
-  void Run(void (shell::TMainWin::*handler)());
+  void Run(void (forms::TMainWin::*handler)());
   void ShowHelpContext(int context);
 
   shell::App& app_;
-  shell::TMainWin& form_;
+  forms::TMainWin& form_;
   MainClient* client_;
   QLabel* picture_;
   std::map<std::string, QPushButton*> buttons_;

@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cacheindex/page_conventions.h"
 #include "gui/shipped_files.h"
 #include "gui/window_frame.h"
-#include "navigator/services.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
@@ -38,8 +36,7 @@ GuiProgram::GuiProgram(const GuiOptions& options, std::filesystem::path exe)
       exe_(std::move(exe)),
       env_(options.prefix.empty() ? win::Env::DefaultPrefix()
                                   : std::filesystem::path(options.prefix)),
-      app_(env_, ui_, clipboard_),
-      help_(env_, help_window_) {
+      app_(env_, ui_, clipboard_) {
   for (size_t k = 0; k < options_.args.size() && k < 4; ++k)
     app_.cmdline.args[k] = options_.args[k];
   // FatalBox ends the program at once; what was written and flushed stays.
@@ -58,49 +55,30 @@ GuiProgram::~GuiProgram() {
   wait_view_.reset();
 }
 
-bool GuiProgram::FormProgramDir() {
+int GuiProgram::Start() {
+  // 1. The trace flag from the first argument, 2. ProgramDir and the icon file
+  // beside the program.
+  const std::string error = forms::StartUp(app_, options_.program_dir, exe_);
+  if (!error.empty()) {
+    std::fprintf(stderr, "surfkeep: %s\n", error.c_str());
+    return 2;
+  }
   if (!options_.program_dir.empty()) {
-    std::string dir = env_.FullPath(options_.program_dir);
-    if (dir.empty()) {
-      std::fprintf(stderr, "surfkeep: bad --program-dir %s\n", options_.program_dir.c_str());
-      return false;
-    }
-    if (dir.back() != '\\') dir += '\\';
-    app_.settings.ProgramDir = dir;
     // A program folder of the user's choice gets the shipped files it lacks.
-    std::filesystem::path host = env_.ToHost(dir);
+    std::filesystem::path host = env_.ToHost(app_.settings.ProgramDir);
     std::error_code ec;
     std::filesystem::create_directories(host, ec);
     CopyMissingShippedFiles(ShippedFilesDir(exe_), host);
-    return true;
   }
-  std::string dos = env_.FromHost(exe_);
-  if (dos.empty()) {
-    std::fprintf(stderr, "surfkeep: cannot map the program's own path into the prefix\n");
-    return false;
-  }
-  app_.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
-  return true;
-}
-
-int GuiProgram::Start() {
-  // 1. The trace flag from the first argument.
-  app_.settings.TraceMode = app_.cmdline.Arg(1).find('!') != std::string::npos;
-  // 2. ProgramDir and the icon file beside the program.
-  if (!FormProgramDir()) return 2;
-  cacheindex::WriteIconFile(app_, app_.settings.ProgramDir + "surfkico.gif");
+  forms::WriteProgramIcon(app_);
   // 3. The application's title and help file; the environment's services.
   QApplication::setApplicationName(QString::fromLatin1(shell::kAppTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("surfkeep"));  // the installed entry
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/surfkeep/surfkeep.png")));
-  help_.SetSearchDirs({app_.settings.ProgramDir, "C:\\WINDOWS\\"});
-  help_.HelpFile = shell::TMainWin::kHelpFile;
-  app_.help = &help_;
-  services_ = navigator::MakeRealServices(env_);
-  services_->Install(app_);
+  services_ = std::make_unique<forms::ProgramServices>(app_, help_window_);
   // 4. The windows in their order: the main window (FormCreate), the about
   // box, then the progress window. Only the main window will be shown.
-  main_win_ = std::make_unique<shell::TMainWin>(app_);
+  main_win_ = std::make_unique<forms::TMainWin>(app_, services_->saving());
   main_view_ = std::make_unique<MainView>(app_, *main_win_);
   ui_.SetOwner(main_view_.get());
   main_view_->on_closed = [] { QApplication::quit(); };

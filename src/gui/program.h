@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/main_win.h"
+#include "forms/startup.h"
 #include "gui/about_view.h"
 #include "gui/desktop_clipboard.h"
 #include "gui/help_window.h"
@@ -15,13 +17,8 @@
 #include "gui/qt_ui.h"
 #include "gui/wait_view.h"
 #include "shell/app.h"
-#include "shell/forms/main_win.h"
 #include "win/env.h"
 #include "win/help.h"
-
-namespace navigator {
-struct RealServices;
-}
 
 namespace gui {
 
@@ -52,15 +49,13 @@ class GuiProgram {
 
   shell::App& app() { return app_; }
   QtUi& ui() { return ui_; }
-  shell::TMainWin& main_win() { return *main_win_; }
+  forms::TMainWin& main_win() { return *main_win_; }
   MainView* main_view() { return main_view_.get(); }
   AboutView* about_view() { return about_view_.get(); }
   WaitView* wait_view() { return wait_view_.get(); }
   HelpWindow& help_window() { return help_window_; }
 
  private:
-  bool FormProgramDir();
-
   GuiOptions options_;
   std::filesystem::path exe_;
   win::Env env_;
@@ -68,9 +63,8 @@ class GuiProgram {
   DesktopClipboard clipboard_;
   shell::App app_;
   HelpWindow help_window_;
-  win::Help help_;
-  std::unique_ptr<navigator::RealServices> services_;
-  std::unique_ptr<shell::TMainWin> main_win_;
+  std::unique_ptr<forms::ProgramServices> services_;
+  std::unique_ptr<forms::TMainWin> main_win_;
   std::unique_ptr<MainView> main_view_;
   std::unique_ptr<AboutView> about_view_;
   std::unique_ptr<WaitView> wait_view_;

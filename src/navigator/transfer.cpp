@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "navigator/dde_client_conv.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
+#include "win/dde_client_conv.h"
 #include "win/program_start.h"
 
 namespace navigator {
@@ -30,7 +30,7 @@ int StartNavigator(shell::App& app, const std::string& command) {
 
 void TransferDDE(shell::App& app, const std::string& path) {
   std::string url = shell::PathToFileUrl(path);
-  TDdeClientConv conv(app);
+  win::TDdeClientConv conv(app.dde, app.starter, kOpenUrlTimeoutMs);
   conv.ServiceApplication = app.settings.NavigatorExe + " " + url;
   bool& link_open = app.settings.DdeLinkOpen;
   if (link_open) return;
@@ -57,8 +57,8 @@ void TransferDDE(shell::App& app, const std::string& path) {
 void RunNavigator(shell::App& app, const std::string& path) {
   std::string url = shell::PathToFileUrl(path);
   int code = StartNavigator(app, app.settings.NavigatorExe + " " + url);
-  if (code < 32) code = StartNavigator(app, kFallbackNavigator + url);
-  if (code >= 32) return;
+  if (!win::ExecStarted(code)) code = StartNavigator(app, kFallbackNavigator + url);
+  if (win::ExecStarted(code)) return;
   if (code == 2 || code == 3 || code == 16) {
     shell::ErrorBox(app, kRunFailedPathsText);
   } else {

@@ -12,11 +12,9 @@
 #include "win/clipboard.h"
 #include "win/env.h"
 #include "win/files.h"
+#include "win/host_services.h"
 
 namespace win {
-class ProgramStarter;
-class DdeClient;
-class Registry;
 class Help;
 }  // namespace win
 
@@ -54,6 +52,14 @@ class App {
   win::DdeClient* dde = nullptr;
   win::Registry* registry = nullptr;
   win::Help* help = nullptr;
+
+  // Points starter, dde and registry at these services. They must outlive
+  // every use of the App.
+  void UseServices(const win::HostServices& services) {
+    starter = services.starter.get();
+    dde = services.dde.get();
+    registry = services.registry.get();
+  }
 
   Settings settings;
   CommandLine cmdline;

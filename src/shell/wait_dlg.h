@@ -4,15 +4,10 @@
 
 #include <string>
 
+#include "shell/controls.h"
 #include "shell/ui.h"
 
 namespace shell {
-
-struct TLabel {
-  int Left, Top, Width, Height;
-  int FontPixels;
-  std::string Caption;
-};
 
 class TWaitDlg {
  public:

@@ -1,7 +1,6 @@
 // The client side of DDE as the programs use it: connect to a service and
 // topic, request an item as text with a time-out, send an execute command,
-// disconnect. The real transport is dde_socket.h; dde_fake.h records calls
-// for tests.
+// disconnect. The real transport is dde_socket.h; tests use a recording fake.
 #pragma once
 
 #include <cstdint>

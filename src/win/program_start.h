@@ -23,6 +23,8 @@ inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_SHOWMINNOACTIVE = 7;
 
 // WinExec results: 32 and above mean the program was started.
+inline constexpr int kExecFirstSuccess = 32;
+inline constexpr bool ExecStarted(int code) { return code >= kExecFirstSuccess; }
 inline constexpr int kExecStarted = 33;
 inline constexpr int kExecOutOfMemory = 0;
 inline constexpr int kExecFileNotFound = 2;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "cacheindex/page_conventions.h"
+#include "pages/signature_footer.h"
 
 namespace bookmarks_test {
 
@@ -39,7 +39,7 @@ std::string ExpectedHeader(const std::string& body_tag) {
 
 std::string ExpectedFooter(int count) {
   return "\r\n<HR size=5 width=100%>\r\n<p><b>Addresses: " + std::to_string(count) + "</b><p>\r\n" +
-         cacheindex::SignatureFooter();
+         pages::SignatureFooter();
 }
 
 }  // namespace bookmarks_test

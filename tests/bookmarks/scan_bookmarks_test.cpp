@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/main_win.h"
 #include "list_fixture.h"
-#include "shell/forms/main_win.h"
 #include "shell/messages.h"
-#include "win/dde_fake.h"
-#include "win/program_start_fake.h"
+#include "support/dde_fake.h"
+#include "support/program_start_fake.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ struct ScanWorld : ListWorld {
     app.dde = &dde;
     dde.services.insert("Netscape");
   }
-  win::RecordingProgramStarter starter;
-  win::RecordingDdeClient dde;
+  testing_support::RecordingProgramStarter starter;
+  testing_support::RecordingDdeClient dde;
 };
 
 const std::string kQuestion =
@@ -164,7 +164,8 @@ TEST(ScanBookmarksCommandTest, FullDiskIsReportedAsIoErrorWithoutTheQuestion) {
 TEST(ScanBookmarksCommandTest, MainWindowMenuAndButtonRunTheCommand) {
   ScanWorld w;
   w.WriteBookmarks(kTwoBookmarks);
-  shell::TMainWin main_win(w.app);
+  cacheindex::NoSaving saving;
+  forms::TMainWin main_win(w.app, saving);
   main_win.ScanBookmarks1Click();
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, kQuestion);

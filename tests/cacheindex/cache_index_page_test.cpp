@@ -8,8 +8,11 @@
 #include <regex>
 #include <set>
 
-#include "cacheindex/save_run_hook.h"
+#include "pages/body_tags.h"
+#include "pages/icon.h"
+#include "pages/signature_footer.h"
 #include "scan_world.h"
+#include "support/save_request_fake.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ std::string Header(const std::string& body_tag) {
 std::string Footer(int count, const std::string& date, const std::string& sort) {
   return "\r\n</UL>\r\n<HR size=5 width=100%>\r\n<p><b>Addresses: " + std::to_string(count) +
          ",  On date: " + date + ",   Sorted by: " + sort + "</b><p>\r\n" +
-         cacheindex::SignatureFooter();
+         pages::SignatureFooter();
 }
 
 void SetMtime(const std::filesystem::path& host, std::time_t t) {
@@ -52,7 +55,7 @@ class IndexLineTest : public ::testing::Test {
   std::string Lines(const std::string& letters,
                     const std::vector<std::array<std::string, 3>>& entries) {
     shell::ParseRunLetters(w.app, letters);
-    EXPECT_EQ(cacheindex::OpenOutputPage(w.app, scan_testing::kPage), 0);
+    EXPECT_EQ(pages::OpenOutputPage(w.app, scan_testing::kPage), 0);
     for (const auto& [name, letter, address] : entries) {
       cacheindex::WriteIndexLine(w.app, lines, name, letter, address, address);
     }
@@ -119,8 +122,8 @@ TEST_F(IndexLineTest, QuotesAndAngleBracketsInAddressesCannotBreakThePage) {
 
 class BuildTest : public ::testing::Test {
  protected:
-  void TearDown() override { cacheindex::SetSaveRunHandler({}); }
   ScanWorld s;
+  testing_support::ScriptedSaving saving;
   int result = -255;
 };
 
@@ -132,11 +135,11 @@ TEST_F(BuildTest, DefaultLettersGiveTheWholePage) {
   s.Add("http://www.example.com/a.html", "M0000004.HTM", "text/html", "<TITLE>A</TITLE>");
   s.Prepare(shell::kDefaultOptions);
   cacheindex::SetFatDateText(s.app, "6/30/1998");
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   EXPECT_EQ(result, 3);
   EXPECT_FALSE(s.app.FatFile.IsOpen());
   EXPECT_FALSE(s.app.OutputPage.IsOpen());
-  EXPECT_EQ(s.Page(), Header("<BODY   " + std::string(cacheindex::kLinkAttributes) + ">\r\n") +
+  EXPECT_EQ(s.Page(), Header("<BODY   " + std::string(pages::kLinkAttributes) + ">\r\n") +
                           "<p>\r\n<LI><A HREF=\"ftp://ftp.example.org/pub/\"> "
                           "<b>(ftp://ftp.example.org/)</b>  ...ftp://ftp.example.org/pub/</A>"
                           "<p>\r\n<LI><A HREF=\"http://www.example.com/a.html\"> <b>A</b>  "
@@ -150,7 +153,7 @@ TEST_F(BuildTest, ProgressLinesOfARun) {
   s.Add("http://www.example.com/", "M0000001.HTM");
   s.Prepare("h");
   s.app.wait.Show();
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   std::vector<std::string> lines;
   for (const std::string& p : s.w.ui.progress) lines.push_back(p);
   EXPECT_EQ(lines, (std::vector<std::string>{"show", "paint||", "paint||getting cache information",
@@ -160,7 +163,7 @@ TEST_F(BuildTest, ProgressLinesOfARun) {
 TEST_F(BuildTest, AnEmptyScanStillWritesTheWholePage) {
   s.Prepare("hfgcu");
   cacheindex::SetFatDateText(s.app, "1/2/1999");
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(s.Page(), Header("<BODY bgcolor=#00ddcc >\r\n") + Footer(0, "1/2/1999", "unsorted"));
 }
@@ -171,7 +174,7 @@ TEST_F(BuildTest, DateOrderPutsTheNewestDayFirst) {
   s.profile.cache_files[0].mtime = 897386400;  // 9 June 1998
   s.profile.cache_files[1].mtime = 897559200;  // 11 June 1998
   s.Prepare("hd");
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   EXPECT_EQ(s.Page(), Header("<BODY   >\r\n") +
                           "<p>6/11/1998\r\n<LI><A HREF=\"http://b.example.com/new.html\"> </A>"
                           "<p>6/9/1998\r\n<LI><A HREF=\"http://a.example.com/old.html\"> </A>" +
@@ -185,14 +188,14 @@ TEST_F(BuildTest, SaveModeHandsTheSortedTableToTheSaveRunAndWritesNoPage) {
   }
   s.app.save.SaveAddress = "/";
   std::vector<std::string> seen;
-  cacheindex::SetSaveRunHandler(
-      [&](shell::App&, cacheindex::IndexTable& table, cacheindex::IndexLineState& lines) {
-        for (int i = 1; i <= table.Count(); ++i) seen.push_back(table[i].address.str());
-        EXPECT_TRUE(lines.last_server.empty());
-        return 42;
-      });
+  saving.save_run = [&](shell::App&, cacheindex::IndexTable& table,
+                        cacheindex::IndexLineState& lines) {
+    for (int i = 1; i <= table.Count(); ++i) seen.push_back(table[i].address.str());
+    EXPECT_TRUE(lines.last_server.empty());
+    return 42;
+  };
   s.Prepare("hl");
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   EXPECT_EQ(result, 42);
   EXPECT_EQ(seen, (std::vector<std::string>{"http://s.example.com/a", "http://s.example.com/b",
                                             "http://s.example.com/c"}));
@@ -200,10 +203,10 @@ TEST_F(BuildTest, SaveModeHandsTheSortedTableToTheSaveRunAndWritesNoPage) {
   EXPECT_FALSE(s.app.FatFile.IsOpen());
   EXPECT_TRUE(s.w.ui.boxes.empty());
 
-  // Without a registered save run nothing is transferred.
-  cacheindex::SetSaveRunHandler({});
+  // Without the saving steps nothing is transferred.
+  saving.save_run = nullptr;
   s.Prepare("hl");
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   EXPECT_EQ(result, 0);
 }
 
@@ -213,13 +216,12 @@ TEST_F(BuildTest, SaveModeWithAFullTableWarnsFirst) {
     s.Add(url, navfixture::CacheNameFor(i, url), "text/html", "x");
   }
   int seen = -1;
-  cacheindex::SetSaveRunHandler(
-      [&](shell::App&, cacheindex::IndexTable& table, cacheindex::IndexLineState&) {
-        seen = table.Count();
-        return 5;
-      });
+  saving.save_run = [&](shell::App&, cacheindex::IndexTable& table, cacheindex::IndexLineState&) {
+    seen = table.Count();
+    return 5;
+  };
   s.Prepare("hlu");
-  cacheindex::BuildCacheIndex(s.app, result);
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   EXPECT_EQ(seen, 3000);
   EXPECT_EQ(result, 5);
   ASSERT_EQ(s.w.ui.boxes.size(), 1u);
@@ -234,9 +236,9 @@ TEST_F(BuildTest, APageThatCannotBeWrittenEndsTheProgram) {
   std::filesystem::create_directories(folder);
   std::filesystem::create_symlink("/dev/full", folder / "CACHE.HTM");
   std::filesystem::create_directory_symlink(folder, s.w.prefix() / "dosdevices" / "e:");
-  ASSERT_EQ(cacheindex::OpenOutputPage(s.app, "E:\\CACHE.HTM"), 0);
+  ASSERT_EQ(pages::OpenOutputPage(s.app, "E:\\CACHE.HTM"), 0);
   try {
-    cacheindex::BuildCacheIndex(s.app, result);
+    cacheindex::BuildCacheIndex(s.app, result, saving);
     FAIL() << "the run went on";
   } catch (const shell::ProgramEnded& e) {
     EXPECT_EQ(e.code, 1);
@@ -252,8 +254,8 @@ TEST_F(BuildTest, APageThatCannotBeWrittenEndsTheProgram) {
 TEST_F(BuildTest, TheDemoProfileGivesAPageWithWorkingLinks) {
   s.profile = navfixture::DemoProfile();
   s.Prepare(shell::kDefaultOptions);
-  cacheindex::WriteIconFile(s.app, s.app.settings.ProgramDir + "surfkico.gif");
-  cacheindex::BuildCacheIndex(s.app, result);
+  pages::WriteIconFile(s.app, s.app.settings.ProgramDir + "surfkico.gif");
+  cacheindex::BuildCacheIndex(s.app, result, saving);
   const std::string page = s.Page();
   EXPECT_TRUE(std::filesystem::exists(s.w.prefix() / "drive_c/SURFKEEP/cache.htm"));
   EXPECT_TRUE(std::filesystem::exists(s.w.prefix() / "drive_c/SURFKEEP/surfkico.gif"));

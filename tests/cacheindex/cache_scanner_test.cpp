@@ -118,7 +118,7 @@ TEST(ScanTable, AddressesOver150CharactersGoStraightIntoThePage) {
   shell::FormNavigatorDir(s.app);
   shell::ParseRunLetters(s.app, "h");
   ASSERT_EQ(s.app.FatFile.OpenRead(s.app.env, "C:\\NAV\\CACHE\\FAT.DB"), 0);
-  ASSERT_EQ(cacheindex::OpenOutputPage(s.app, scan_testing::kPage), 0);
+  ASSERT_EQ(pages::OpenOutputPage(s.app, scan_testing::kPage), 0);
   ASSERT_TRUE(s.table.Allocate());
   cacheindex::ScanCacheIndex(s.app, s.table, s.lines, s.count);
   s.app.OutputPage.Close();

@@ -10,8 +10,8 @@
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
-#include "cacheindex/page_conventions.h"
 #include "navfixture.h"
+#include "pages/output_page.h"
 #include "support/test_world.h"
 
 namespace scan_testing {
@@ -42,7 +42,7 @@ class ScanWorld {
     ASSERT_EQ(app.settings.NavigatorDir, kNavDir);
     ASSERT_EQ(app.FatFile.OpenRead(app.env, std::string(kNavDir) + "CACHE\\FAT.DB"), 0);
     if (open_page && !app.settings.RunFlags.L) {
-      ASSERT_EQ(cacheindex::OpenOutputPage(app, kPage), 0);
+      ASSERT_EQ(pages::OpenOutputPage(app, kPage), 0);
     }
   }
 

@@ -8,16 +8,16 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "forms/main_win_paint.h"
 #include "gui/ansi_text.h"
 #include "gui_world.h"
-#include "shell/forms/main_win_paint.h"
 
 namespace {
 
 using gui_testing::GuiWorld;
 
 TEST(GradientBands, FollowTheFiveByFiveRule) {
-  std::vector<shell::Band> bands = shell::GradientBands(426, 188);
+  std::vector<forms::Band> bands = forms::GradientBands(426, 188);
   ASSERT_EQ(bands.size(), 38u);
   EXPECT_EQ(bands.front().Green, 255);
   EXPECT_EQ(bands.back().Green, 5);  // 255 - (1275 * 37) div 188
@@ -32,10 +32,10 @@ TEST(GradientBands, FollowTheFiveByFiveRule) {
     EXPECT_EQ(bands[k].Green, 255 - static_cast<int>(1275 * k) / 188);
   }
   // h div 5 + 1 bands, even when the last one is cut off; none without height.
-  EXPECT_EQ(shell::GradientBands(100, 5).size(), 2u);
-  EXPECT_EQ(shell::GradientBands(100, 4).size(), 1u);
-  EXPECT_EQ(shell::GradientBands(100, 4)[0].Green, 255);
-  EXPECT_TRUE(shell::GradientBands(100, 0).empty());
+  EXPECT_EQ(forms::GradientBands(100, 5).size(), 2u);
+  EXPECT_EQ(forms::GradientBands(100, 4).size(), 1u);
+  EXPECT_EQ(forms::GradientBands(100, 4)[0].Green, 255);
+  EXPECT_TRUE(forms::GradientBands(100, 0).empty());
 }
 
 TEST(MainView, PaintsTheGradientInItsClientArea) {

@@ -11,10 +11,10 @@
 #include <iterator>
 #include <set>
 
-#include "navigator/services.h"
 #include "shell/messages.h"
 #include "support/test_world.h"
 #include "win/errors.h"
+#include "win/host_services.h"
 #include "win/registry.h"
 
 namespace {
@@ -100,8 +100,8 @@ TEST_F(CacheVerificationTest, TwiceInARowKeepsTheFirstResultAsBackup) {
 }
 
 TEST_F(CacheVerificationTest, RegistryValueLandsInUserReg) {
-  auto services = navigator::MakeRealServices(w.env);
-  services->Install(w.app);
+  auto services = win::MakeHostServices(w.env);
+  w.app.UseServices(*services);
   navigator::SetCacheVerification(w.app, 2);
   std::ifstream in(w.prefix() / "user.reg", std::ios::binary);
   std::string reg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

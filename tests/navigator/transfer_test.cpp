@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "navigator/services.h"
 #include "shell/messages.h"
 #include "shell/strings.h"
 #include "standin_process.h"
+#include "support/dde_fake.h"
+#include "support/program_start_fake.h"
 #include "support/test_world.h"
-#include "win/dde_fake.h"
 #include "win/dde_socket.h"
-#include "win/program_start_fake.h"
+#include "win/host_services.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr const char* kUrl = "file:///C|/DIR/PAGE.HTM";
 constexpr const char* kItem = "file:///C|/DIR/PAGE.HTM,,0xFFFFFFFF,0x3,,,";
 constexpr const char* kNav = "C:\\NETSCAPE\\PROGRAM\\NETSCAPE.EXE";
 
-std::string Describe(const win::RecordingDdeClient& dde) {
+std::string Describe(const testing_support::RecordingDdeClient& dde) {
   std::string out;
   for (const auto& c : dde.calls) {
     out += c.what + " " + c.service;
@@ -65,8 +65,8 @@ class TransferFakeTest : public ::testing::Test {
   }
 
   TestWorld w;
-  win::RecordingDdeClient dde;
-  win::RecordingProgramStarter starter;
+  testing_support::RecordingDdeClient dde;
+  testing_support::RecordingProgramStarter starter;
 };
 
 TEST_F(TransferFakeTest, NetscapeAnswers_OneConversationNoStart) {
@@ -199,7 +199,7 @@ TEST_F(TransferFakeTest, RunNavigatorStartsAndFallsBackAndReports) {
   };
   for (const auto& c : cases) {
     TestWorld fresh;
-    win::RecordingProgramStarter s;
+    testing_support::RecordingProgramStarter s;
     fresh.app.starter = &s;
     fresh.app.settings.NavigatorExe = kNav;
     s.results.assign(c.results.begin(), c.results.end());
@@ -272,8 +272,8 @@ class CountingDdeClient : public win::DdeClient {
 class TransferProcessTest : public ::testing::Test {
  protected:
   TransferProcessTest() {
-    services = navigator::MakeRealServices(w.env);
-    services->Install(w.app);
+    services = win::MakeHostServices(w.env);
+    w.app.UseServices(*services);
     counting = std::make_unique<CountingDdeClient>(*services->dde);
     w.app.dde = counting.get();
     w.app.settings.OptionString = "hfgtasnby";
@@ -302,7 +302,7 @@ class TransferProcessTest : public ::testing::Test {
   }
 
   TestWorld w;
-  std::unique_ptr<navigator::RealServices> services;
+  std::unique_ptr<win::HostServices> services;
   std::unique_ptr<CountingDdeClient> counting;
   std::filesystem::path log, runs;
 };

@@ -1,7 +1,7 @@
 // The main window's handlers as a user meets them: first start, the buttons'
 // auto close, the exit question, the defaults, the cache check put back on
 // close, and errors that leave the window usable.
-#include "shell/forms/main_win.h"
+#include "forms/main_win.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ struct RecordingViewer : win::HelpViewer {
 
 TEST(MainWinTest, FirstStartWithoutSettingsAsksForConfigurationOnce) {
   testing_support::TestWorld w;  // no settings file, nothing configured
-  shell::TMainWin win(w.app);
+  cacheindex::NoSaving saving;
+  forms::TMainWin win(w.app, saving);
   win.FormCreate();
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Information");
@@ -59,7 +60,7 @@ TEST(MainWinTest, FirstStartWithoutSettingsAsksForConfigurationOnce) {
 
 TEST(MainWinTest, ConfiguredStartShowsNothing) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   EXPECT_TRUE(w.ui.boxes.empty());
   EXPECT_EQ(w.app.settings.FatPath, scan_test::kFatPath);
@@ -75,7 +76,7 @@ TEST(MainWinTest, OptionZClosesAfterTheButtonWhateverTheResultButNotAfterTheMenu
     SCOPED_TRACE(c.fat_present);
     ConfiguredWorld w("hfgtasnbz");
     if (!c.fat_present) std::filesystem::remove(w.Host(scan_test::kFatPath));
-    shell::TMainWin win(w.app);
+    forms::TMainWin win(w.app, w.saving);
     win.FormCreate();
     w.ui.answers = {c.answer};
     win.ScanCache1Click();
@@ -89,7 +90,7 @@ TEST(MainWinTest, OptionZClosesAfterTheButtonWhateverTheResultButNotAfterTheMenu
 
 TEST(MainWinTest, WithoutZTheButtonLeavesTheWindowOpen) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   win.ScanCacheButtonClick();
   EXPECT_FALSE(win.Closed());
@@ -110,7 +111,7 @@ TEST(MainWinTest, ExitAsksToSaveChangedOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.options) + " " + std::to_string(c.answer));
     ConfiguredWorld w(c.options);
-    shell::TMainWin win(w.app);
+    forms::TMainWin win(w.app, w.saving);
     win.FormCreate();
     shell::SetLetter(w.app, true, 'w');  // as the options dialog does
     if (c.answer != 0) w.ui.answers = {c.answer};
@@ -132,7 +133,7 @@ TEST(MainWinTest, ExitAsksToSaveChangedOptions) {
 
 TEST(MainWinTest, CloseRunsOnce) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   shell::SetLetter(w.app, true, 'w');
   w.ui.answers = {shell::IdNo};
@@ -143,7 +144,7 @@ TEST(MainWinTest, CloseRunsOnce) {
 
 TEST(MainWinTest, RestoreDefaultsSavesAtOnceAndAsksNothingOnExit) {
   ConfiguredWorld w("hfgz");
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   shell::SetLetter(w.app, true, 'w');
   win.RestoreDefaults1Click();
@@ -158,7 +159,7 @@ TEST(MainWinTest, RestoreDefaultsSavesAtOnceAndAsksNothingOnExit) {
 
 TEST(MainWinTest, CloseAfterAHandOverPutsTheCacheCheckBack) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   w.ui.answers = {shell::IdYes};
   win.ScanCache1Click();
@@ -172,7 +173,7 @@ TEST(MainWinTest, CloseAfterAHandOverPutsTheCacheCheckBack) {
 
 TEST(MainWinTest, RunNavigatorPutsTheCheckBackAndCloseLeavesItAlone) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   w.ui.answers = {shell::IdYes};
   win.ScanCache1Click();
@@ -190,7 +191,7 @@ TEST(MainWinTest, RunNavigatorPutsTheCheckBackAndCloseLeavesItAlone) {
 
 TEST(MainWinTest, CloseStillClosesWhenTheRegistryCannotBeWritten) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   w.app.settings.VerifyChanged = true;
   w.registry.fail_writes = true;
@@ -201,14 +202,13 @@ TEST(MainWinTest, CloseStillClosesWhenTheRegistryCannotBeWritten) {
 }
 
 TEST(MainWinTest, SavedPagesAreRebuiltThenHandedOverAndTheButtonClosesWithZ) {
-  static std::vector<std::string> rebuilt;  // the letters of each rebuild
-  rebuilt.clear();
-  cacheindex::SaveSteps().BuildSavedPage = [](shell::App&, const std::string& letters) {
+  std::vector<std::string> rebuilt;  // the letters of each rebuild
+  ConfiguredWorld w("hfgtasnbyz");
+  w.saving.build_saved_page = [&](shell::App&, const std::string& letters) {
     rebuilt.push_back(letters);
   };
-  ConfiguredWorld w("hfgtasnbyz");
   w.dde.services = {"Netscape"};
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   win.ViewSavedPagesClick();
   EXPECT_EQ(rebuilt, std::vector<std::string>{"hfgtasnbyz"});
@@ -223,12 +223,11 @@ TEST(MainWinTest, SavedPagesAreRebuiltThenHandedOverAndTheButtonClosesWithZ) {
   EXPECT_EQ(w.starter.calls[0].command_line,
             std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/SAVED.HTM");
   EXPECT_TRUE(win.Closed());
-  cacheindex::SaveSteps().BuildSavedPage = nullptr;
 }
 
 TEST(MainWinTest, SaveButtonClosesWithZOnlyAfterASaveRunOfItsOwn) {
   ConfiguredWorld w("hfgtasnbz");
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   w.app.save.SaveDone = true;  // left from an earlier run
   win.SaveButtonClick();       // the dialog ends without a save run
@@ -239,7 +238,7 @@ TEST(MainWinTest, SaveButtonClosesWithZOnlyAfterASaveRunOfItsOwn) {
 TEST(MainWinTest, GuideAlwaysStartsNavigatorEvenWithDde) {
   ConfiguredWorld w("hfgtasnby");
   w.dde.services = {"Netscape"};
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   win.GuideinHTML1Click();
   ASSERT_EQ(w.starter.calls.size(), 1u);
@@ -257,9 +256,9 @@ TEST(MainWinTest, HelpEntriesOpenTheContentsAndCloseQuitsTheHelp) {
   RecordingViewer viewer;
   win::Help help(w.env, viewer);
   help.SetSearchDirs({"C:\\SURFKEEP\\", "C:\\WINDOWS\\"});
-  help.HelpFile = shell::TMainWin::kHelpFile;
+  help.HelpFile = forms::TMainWin::kHelpFile;
   w.app.help = &help;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   win.HelpIndex1Click();
   win.HelpUsing1Click();
@@ -270,9 +269,9 @@ TEST(MainWinTest, HelpEntriesOpenTheContentsAndCloseQuitsTheHelp) {
 
 TEST(MainWinTest, AboutShowsTheAboutBoxModally) {
   ConfiguredWorld w;
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   std::string seen;
-  win.AboutBox.RunModal = [&](shell::TAboutBox& box) {
+  win.AboutBox.RunModal = [&](forms::TAboutBox& box) {
     EXPECT_TRUE(box.Visible);
     seen = box.Text();
     box.OkButtonClick();
@@ -286,7 +285,7 @@ TEST(MainWinTest, AboutShowsTheAboutBoxModally) {
 // window stays open (also with z after the button) and the next command runs.
 TEST(MainWinTest, AnIoErrorIsReportedAndTheWindowStaysUsable) {
   ConfiguredWorld w("hfgtasnbz");
-  shell::TMainWin win(w.app);
+  forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   w.starter.on_exec = [](const std::string&, int) { throw win::IoError(29); };
   w.ui.answers = {shell::IdYes};

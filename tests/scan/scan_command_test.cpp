@@ -19,7 +19,7 @@ TEST(RunScanTest, MissingCacheIndexGivesMinus3AndWritesNothing) {
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
   EXPECT_EQ(result, -3);
   EXPECT_FALSE(w.Exists(scan_test::kPagePath));
   EXPECT_EQ(w.TraceText(), "unable to find inputC:\\NETSCAPE\\CACHE\\FAT.DB\r\n");
@@ -35,7 +35,7 @@ TEST(RunScanTest, UnwritablePageGivesMinus2AndClosesTheCacheIndex) {
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
   EXPECT_EQ(result, -2);
   EXPECT_FALSE(w.app.FatFile.IsOpen());
   EXPECT_EQ(
@@ -49,7 +49,7 @@ TEST(RunScanTest, CountsThePagesAndTracesTheOptions) {
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
   EXPECT_EQ(result, 3);
   EXPECT_FALSE(w.app.FatFile.IsOpen());
   EXPECT_EQ(w.app.FatDateText, "6/1/1998");
@@ -67,7 +67,7 @@ TEST(RunScanTest, UntracedRunWritesNoTrace) {
   w.WriteNavigator(ScanWorld::Pages(1));
   w.CaptureTrace();
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result);
+  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(w.TraceText(), "");
 }
@@ -77,7 +77,7 @@ TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
   navfixture::Profile p = ScanWorld::Pages(2);
   p.cache_files.clear();  // records whose cache files are gone pass no filter
   w.WriteNavigator(p);
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Information");
   EXPECT_EQ(w.ui.boxes[0].text,
@@ -95,7 +95,7 @@ TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
 
 TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
   ScanWorld w;
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
   EXPECT_EQ(w.ui.boxes[0].text, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
@@ -103,7 +103,7 @@ TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
 
   w.WriteNavigator(ScanWorld::Pages(1));
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\CACHE.HTM"));
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 2u);
   EXPECT_EQ(w.ui.boxes[1].text, "Unable to write output file!");
 }
@@ -117,7 +117,7 @@ TEST(ScanCommandTest, NoPutsTheFileUrlOnTheClipboard) {
   ScanWorld w;
   w.WriteNavigator(ScanWorld::Pages(2));
   w.ui.answers = {shell::IdNo};
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Result");
   EXPECT_EQ(w.ui.boxes[0].icon, shell::Icon::Information);
@@ -133,7 +133,7 @@ TEST(ScanCommandTest, CancelDoesNothingMore) {
   ScanWorld w;
   w.WriteNavigator(ScanWorld::Pages(2));
   w.ui.answers = {shell::IdCancel};
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb");
+  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   EXPECT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.clipboard.Writes(), 0);
   EXPECT_TRUE(w.starter.calls.empty());
@@ -153,7 +153,7 @@ TEST(ScanCommandTest, YesSwitchesTheCacheCheckOffThenHandsThePageOver) {
     w.app.settings.OptionString = c.options;
     w.dde.services = {"Netscape"};
     w.ui.answers = {shell::IdYes};
-    cacheindex::ScanCommand(w.app, true, c.options);
+    cacheindex::ScanCommand(w.app, true, c.options, w.saving);
     EXPECT_EQ(w.CheckServer(), 2);
     EXPECT_TRUE(w.app.settings.VerifyChanged);
     EXPECT_NE(w.ReadFile("C:\\NETSCAPE\\prefs.js").find("check_doc_frequency\", 2)"),
@@ -191,7 +191,7 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
     SCOPED_TRACE(c.result);
     ScanWorld w;
     w.app.save.LocalDir = "D:\\KEEP\\OLD.H";
-    cacheindex::ReportScanResult(w.app, false, c.result);
+    cacheindex::ReportScanResult(w.app, false, c.result, w.saving);
     if (c.caption == nullptr) {
       EXPECT_TRUE(w.ui.boxes.empty());
       continue;
@@ -205,7 +205,7 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
 TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
   ScanWorld w;
   w.app.save.LocalDir = "C:\\" + std::string(400, 'D') + ".H";
-  cacheindex::ReportScanResult(w.app, false, -7);
+  cacheindex::ReportScanResult(w.app, false, -7, w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_GT(w.ui.boxes[0].text.size(), 303u);
   EXPECT_TRUE(w.ui.boxes[0].text.ends_with(w.app.save.LocalDir));
@@ -216,7 +216,7 @@ TEST(ReportScanResultTest, SaveResultOffersTheSaveIndexPage) {
   w.app.save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
   w.app.save.SaveIndexName = "HTTP_WWW.HTM";
   w.ui.answers = {shell::IdNo};
-  cacheindex::ReportScanResult(w.app, false, 4);
+  cacheindex::ReportScanResult(w.app, false, 4, w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text,
             "4 files transfered.\r\n\r\nIndex of saved pages is :\r\nC:\\SURFKEEP\\LOCAL.H\\"
@@ -227,7 +227,7 @@ TEST(ReportScanResultTest, SaveResultOffersTheSaveIndexPage) {
 
   // Yes on a save result hands the page over without touching the cache check.
   w.ui.answers = {shell::IdYes};
-  cacheindex::ReportScanResult(w.app, false, 4);
+  cacheindex::ReportScanResult(w.app, false, 4, w.saving);
   EXPECT_EQ(w.CheckServer(), -1);
   ASSERT_EQ(w.starter.calls.size(), 1u);
   EXPECT_EQ(w.starter.calls[0].command_line,
@@ -250,19 +250,18 @@ TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
       {"D:\\KEEP\\NEW\\", "D:\\KEEP\\NEW.H", false},
       {"A:\\PAGES", "A:\\PAGES.H", true},
   };
-  static std::string prepared;
-  cacheindex::SaveSteps().PrepareLocalDir = [](shell::App&, const std::string& dir) {
-    prepared = dir;
-    return static_cast<int>(cacheindex::kScanNoLocalDir);
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScanWorld w;
+    std::string prepared;
+    w.saving.prepare_local_dir = [&](shell::App&, const std::string& dir) {
+      prepared = dir;
+      return static_cast<int>(cacheindex::kScanNoLocalDir);
+    };
     w.WriteNavigator(ScanWorld::Pages(1));
     w.app.save.LocalDirName = c.name;
     w.app.save.SaveAddress = "http://www0";
-    prepared.clear();
-    cacheindex::ScanCommand(w.app, false, "hfgtasnbl");
+    cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
     EXPECT_EQ(prepared, c.local_dir);
     EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW0");
     EXPECT_FALSE(w.app.FatFile.IsOpen());
@@ -274,7 +273,6 @@ TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
     EXPECT_EQ(w.ui.boxes.back().text,
               "Unable to create local directory: \r\n\r\n" + std::string(c.local_dir));
   }
-  cacheindex::SaveSteps().PrepareLocalDir = nullptr;
 }
 
 TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
@@ -282,13 +280,12 @@ TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
   w.WriteNavigator(ScanWorld::Pages(1));
   w.app.cmdline.args = {"l", "/", "http://www1", "D:\\OTHER"};
   w.app.save.SaveAddress = "typed";
-  cacheindex::SaveSteps().PrepareLocalDir = [](shell::App&, const std::string&) {
+  w.saving.prepare_local_dir = [](shell::App&, const std::string&) {
     return static_cast<int>(cacheindex::kScanDeclined);
   };
   int result = 0;
   // Argument 1 makes even the cache index command a save request.
-  cacheindex::RunScan(w.app, "hfgtasnb", result);
-  cacheindex::SaveSteps().PrepareLocalDir = nullptr;
+  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
   EXPECT_EQ(result, -5);
   EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW1");
   EXPECT_EQ(w.app.save.LocalDir, "D:\\OTHER.H");
@@ -299,7 +296,7 @@ TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
 TEST(RunScanTest, SaveRequestWithoutTheSavingStepsEndsSilently) {
   ScanWorld w;
   w.WriteNavigator(ScanWorld::Pages(1));
-  cacheindex::ScanCommand(w.app, false, "hfgtasnbl");
+  cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
   EXPECT_TRUE(w.ui.boxes.empty());
   EXPECT_FALSE(w.app.FatFile.IsOpen());
   EXPECT_FALSE(w.Exists(scan_test::kPagePath));

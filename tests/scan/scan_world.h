@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "navfixture.h"
+#include "support/dde_fake.h"
+#include "support/program_start_fake.h"
+#include "support/save_request_fake.h"
 #include "support/test_world.h"
-#include "win/dde_fake.h"
-#include "win/program_start_fake.h"
 #include "win/registry.h"
 
 namespace scan_test {
@@ -41,9 +42,11 @@ class ScanWorld : public testing_support::TestWorld {
   void CaptureTrace();
   std::string TraceText();
 
-  win::RecordingProgramStarter starter;
-  win::RecordingDdeClient dde;
+  testing_support::RecordingProgramStarter starter;
+  testing_support::RecordingDdeClient dde;
   win::MemoryRegistry registry;
+  // The save steps the scan command and the main window are handed.
+  testing_support::ScriptedSaving saving;
 
  private:
   std::FILE* trace_ = nullptr;

@@ -1,0 +1,124 @@
+#include "forms/main_win.h"
+
+#include "bookmarks/scan_bookmarks.h"
+#include "cacheindex/scan_command.h"
+#include "navigator/cache_verification.h"
+#include "navigator/offer_page.h"
+#include "navigator/transfer.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "win/help.h"
+
+namespace forms {
+
+namespace {
+constexpr const char* kFirstRunMessage =
+    "Configuration must be set on the first run or when reinstalling Navigator or "
+    "Surfkeep!\r\n\r\nGo to Options /Configure to set paths to Navigator.";
+}  // namespace
+
+void TMainWin::FormCreate() {
+  if (!shell::LoadSettings(app_)) shell::InfoBox(app_, kFirstRunMessage);
+}
+
+void TMainWin::FormClose() {
+  if (app_.settings.OptionsChanged) {
+    int answer = shell::IdYes;
+    if (!shell::HasLetter(app_, 'x')) {
+      answer =
+          shell::QuestionBox(app_, "Save current options before exit ?", shell::Buttons::YesNo);
+    }
+    if (answer == shell::IdYes) shell::SaveSettings(app_);
+  }
+  if (app_.help != nullptr) app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Quit);
+  if (app_.settings.VerifyChanged) {
+    // A registry or file error here is shown like any command's error, and the
+    // window closes all the same: a close cannot be cancelled.
+    shell::RunCommand(app_, [this] { navigator::SetCacheVerification(app_, 1); });
+  }
+  app_.clipboard.Close();
+}
+
+void TMainWin::Close() {
+  if (closed_) return;
+  closed_ = true;
+  FormClose();
+}
+
+void TMainWin::ScanCache1Click() {
+  cacheindex::ScanCommand(app_, true, app_.settings.OptionString, saving_);
+}
+
+void TMainWin::ScanBookmarks1Click() { bookmarks::ScanBookmarksCommand(app_); }
+
+// The save dialog comes with the saving pages command.
+void TMainWin::SavePages1Click() {}
+
+void TMainWin::ViewSavedPagesClick() {
+  // SAVED.HTM is rebuilt by the saving subsystem; without it there is no page
+  // to show.
+  if (!saving_.BuildSavedPage(app_, app_.settings.OptionString)) return;
+  navigator::HandOverPage(app_, app_.settings.ProgramDir + kSavedPage);
+}
+
+void TMainWin::RunNavigator1Click() {
+  navigator::SetCacheVerification(app_, 1);
+  navigator::RunNavigator(app_, "");
+  app_.settings.VerifyChanged = false;
+}
+
+void TMainWin::TransferDDE(const std::string& path) { navigator::TransferDDE(app_, path); }
+
+void TMainWin::Wxit1Click() { Close(); }
+
+// The options dialog comes with its own command.
+void TMainWin::SetOptions1Click() {}
+
+void TMainWin::SaveOptions1Click() { shell::SaveSettings(app_); }
+
+void TMainWin::RestoreDefaults1Click() {
+  app_.settings.OptionString = shell::kDefaultOptions;
+  shell::SaveSettings(app_);
+  app_.ui.MessageBox("Defaults restored", shell::kAppTitle, shell::Icon::Information,
+                     shell::Buttons::Ok);
+}
+
+// The configure dialog comes with the configuration search.
+void TMainWin::Configure1Click() {}
+
+void TMainWin::HelpIndex1Click() {
+  if (app_.help != nullptr) app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);
+}
+
+void TMainWin::HelpUsing1Click() {
+  if (app_.help != nullptr) app_.help->WinHelp(kUsingHelpFile, win::HelpCommand::Contents);
+}
+
+void TMainWin::GuideinHTML1Click() {
+  navigator::RunNavigator(app_, app_.settings.ProgramDir + kGuidePage);
+}
+
+void TMainWin::AboutSurfkeep1Click() { AboutBox.ShowModal(); }
+
+void TMainWin::ScanCacheButtonClick() {
+  ScanCache1Click();
+  if (shell::HasLetter(app_, 'z')) Close();
+}
+
+void TMainWin::ScanBookButtonClick() {
+  ScanBookmarks1Click();
+  if (shell::HasLetter(app_, 'z')) Close();
+}
+
+void TMainWin::SaveButtonClick() {
+  app_.save.SaveDone = false;
+  SavePages1Click();
+  if (app_.save.SaveDone && shell::HasLetter(app_, 'z')) Close();
+}
+
+void TMainWin::SavedButtonClick() {
+  ViewSavedPagesClick();
+  if (shell::HasLetter(app_, 'z')) Close();
+}
+
+}  // namespace forms

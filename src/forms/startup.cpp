@@ -1,0 +1,55 @@
+#include "forms/startup.h"
+
+#include "forms/main_win.h"
+#include "pages/icon.h"
+#include "shell/settings.h"
+
+namespace forms {
+
+namespace {
+
+// The help files are looked for here after ProgramDir.
+constexpr const char* kWindowsDir = "C:\\WINDOWS\\";
+
+std::string FormProgramDir(shell::App& app, const std::string& program_dir,
+                           const std::filesystem::path& exe) {
+  if (!program_dir.empty()) {
+    std::string dir = app.env.FullPath(program_dir);
+    if (dir.empty()) return "bad --program-dir " + program_dir;
+    if (dir.back() != '\\') dir += '\\';
+    app.settings.ProgramDir = dir;
+    return "";
+  }
+  std::string dos = exe.empty() ? std::string() : app.env.FromHost(exe);
+  if (dos.empty()) return "cannot map the program's own path into the prefix";
+  app.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
+  return "";
+}
+
+}  // namespace
+
+std::filesystem::path OwnProgramPath() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self;
+}
+
+std::string StartUp(shell::App& app, const std::string& program_dir,
+                    const std::filesystem::path& exe) {
+  app.settings.TraceMode = app.cmdline.Arg(1).find('!') != std::string::npos;
+  return FormProgramDir(app, program_dir, exe);
+}
+
+void WriteProgramIcon(shell::App& app) {
+  pages::WriteIconFile(app, app.settings.ProgramDir + pages::kIconFileName);
+}
+
+ProgramServices::ProgramServices(shell::App& app, win::HelpViewer& viewer)
+    : host_(win::MakeHostServices(app.env)), help_(app.env, viewer) {
+  app.UseServices(*host_);
+  help_.SetSearchDirs({app.settings.ProgramDir, kWindowsDir});
+  help_.HelpFile = TMainWin::kHelpFile;
+  app.help = &help_;
+}
+
+}  // namespace forms

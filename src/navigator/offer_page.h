@@ -1,0 +1,22 @@
+// The offer of a finished page to Navigator, as the result questions and the
+// saved-pages command make it.
+#pragma once
+
+#include <string>
+
+namespace shell {
+class App;
+}
+
+namespace navigator {
+
+// Hands the page to Navigator: by DDE to a running one with option letter y
+// (TransferDDE), else by starting Navigator with it (RunNavigator).
+void HandOverPage(shell::App& app, const std::string& path);
+
+// Acts on the answer to a result question about the page: Yes hands it over
+// (HandOverPage), No puts its file URL on the clipboard, any other answer
+// does nothing.
+void OfferPage(shell::App& app, int answer, const std::string& path);
+
+}  // namespace navigator

@@ -1,0 +1,25 @@
+// The real services of the environment that a program holds for its whole
+// run: program start on the host, the DDE client over the prefix's sockets,
+// and HKEY_CURRENT_USER in <prefix>/user.reg.
+#pragma once
+
+#include <memory>
+
+#include "win/dde.h"
+#include "win/env.h"
+#include "win/program_start.h"
+#include "win/registry.h"
+
+namespace win {
+
+struct HostServices {
+  std::unique_ptr<ProgramStarter> starter;
+  std::unique_ptr<DdeClient> dde;
+  std::unique_ptr<Registry> registry;
+};
+
+// A program named without a folder is looked for beside the running program
+// first.
+std::unique_ptr<HostServices> MakeHostServices(Env& env);
+
+}  // namespace win

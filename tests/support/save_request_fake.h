@@ -1,0 +1,36 @@
+// Save steps for tests: each step runs its hook when one is set, else does
+// what the program does while pages cannot be saved (cacheindex::NoSaving).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cacheindex/save_request.h"
+
+namespace testing_support {
+
+class ScriptedSaving : public cacheindex::SaveRequest {
+ public:
+  std::function<int(shell::App&, const std::string& local_dir)> prepare_local_dir;
+  std::function<int(shell::App&, cacheindex::IndexTable&, cacheindex::IndexLineState&)> save_run;
+  std::function<void(shell::App&, const std::string& letters)> build_saved_page;
+
+  int PrepareLocalDir(shell::App& app, const std::string& local_dir) override {
+    return prepare_local_dir ? prepare_local_dir(app, local_dir)
+                             : none_.PrepareLocalDir(app, local_dir);
+  }
+  int SaveRun(shell::App& app, cacheindex::IndexTable& table,
+              cacheindex::IndexLineState& lines) override {
+    return save_run ? save_run(app, table, lines) : none_.SaveRun(app, table, lines);
+  }
+  bool BuildSavedPage(shell::App& app, const std::string& letters) override {
+    if (!build_saved_page) return none_.BuildSavedPage(app, letters);
+    build_saved_page(app, letters);
+    return true;
+  }
+
+ private:
+  cacheindex::NoSaving none_;
+};
+
+}  // namespace testing_support
