@@ -42,6 +42,15 @@ std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,
   return found;
 }
 
+std::vector<std::string> ListNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
 std::string NormaliseComponent(std::string_view component) {
   if (component == "." || component == "..") return std::string(component);
   size_t end = component.size();

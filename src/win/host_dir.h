@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win::detail {
 
@@ -15,6 +16,9 @@ std::string UpperName(std::string_view s);
 // regardless of case (in the folder's listing order); nothing when none.
 std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,
                                            const std::string& name);
+// The names in a host folder in its listing order ("." and ".." included);
+// empty when it cannot be read.
+std::vector<std::string> ListNames(const std::filesystem::path& dir);
 // Drops trailing dots and blanks of a path component, as Win32 does; "." and
 // ".." stay as they are.
 std::string NormaliseComponent(std::string_view component);

@@ -1,0 +1,28 @@
+// Tests and operations on files and folders by DOS path: existence, date and
+// size, delete, rename and replace, create and remove a folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "win/env.h"
+
+namespace win {
+
+// Packed date of a file, -1 when it does not exist (like FileAge).
+int64_t FileAge(const Env& env, const std::string& dos_path);
+int64_t FileSize(const Env& env, const std::string& dos_path);      // -1 when missing
+bool FileExists(const Env& env, const std::string& dos_path);       // a file, not a folder
+bool DirectoryExists(const Env& env, const std::string& dos_path);  // a folder
+
+// These return 0 or a DOS error code.
+int DeleteFile(const Env& env, const std::string& dos_path);
+int RenameFile(const Env& env, const std::string& from, const std::string& to);
+// Renames from onto to, replacing a file that is already there (in one step on
+// the host, so a reader sees either the old or the new file). A read-only
+// file in the way is kept: 5 (access denied).
+int ReplaceFile(const Env& env, const std::string& from, const std::string& to);
+int CreateDir(const Env& env, const std::string& dos_path);
+int RemoveDir(const Env& env, const std::string& dos_path);
+
+}  // namespace win

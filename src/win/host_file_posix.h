@@ -1,0 +1,41 @@
+// The host calls of the file layer: status, permission bits, the
+// user.DOSATTRIB extended attribute and opening, with errno turned into DOS
+// error codes.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "win/env.h"
+
+namespace win::detail {
+
+// stat of a host path; false when it does not exist.
+bool StatHost(const std::filesystem::path& host, struct stat& st);
+// lstat: the entry itself, a symbolic link not followed.
+bool LstatHost(const std::filesystem::path& host, struct stat& st);
+// No write permission bit at all: the DOS read-only attribute.
+inline bool NoWriteBits(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// An errno of a failed open, refined the way DOS tells a missing file from a
+// missing folder.
+int OpenError(const std::filesystem::path& host, int err);
+
+// The DOS attributes of a host entry (name: its host name).
+int AttrOf(const std::filesystem::path& host, const std::string& name, const struct stat& st);
+// The bits stored in user.DOSATTRIB, -1 when there is none.
+int ReadDosAttrib(const std::filesystem::path& host);
+// Stores the bits in user.DOSATTRIB ("0x" and hex digits, as Samba and Wine
+// keep them); 0 or the errno of the failure.
+int WriteDosAttrib(const std::filesystem::path& host, int bits);
+// Sets the permission bits; 0 or the errno of the failure.
+int SetMode(const std::filesystem::path& host, mode_t mode);
+
+// Opens the host file of a DOS path with open(2) flags: folders and (for
+// writing) files without write bits are refused with 5. Returns 0 or a DOS
+// error code, fd the descriptor or -1.
+int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd);
+
+}  // namespace win::detail

@@ -1,0 +1,93 @@
+// Existence tests, sizes and ages, and the DOS error codes of the
+// create/rename/delete operations.
+#include "win/file_ops.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "scoped_time_zone.h"
+#include "support/test_world.h"
+#include "win/dos_time.h"
+#include "win/errors.h"
+#include "win/file_attributes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::TestWorld;
+using win_test::ScopedTimeZone;
+
+TEST(FileTestsTest, ExistenceSizeAgeAndAttributes) {
+  TestWorld w;
+  fs::path host = w.WriteFile("C:\\DATA\\Page.htm", "12345");
+  EXPECT_TRUE(win::FileExists(w.env, "c:\\data\\PAGE.HTM"));
+  EXPECT_FALSE(win::FileExists(w.env, "C:\\DATA"));
+  EXPECT_TRUE(win::DirectoryExists(w.env, "C:\\DATA"));
+  EXPECT_TRUE(win::DirectoryExists(w.env, "C:\\"));
+  EXPECT_FALSE(win::DirectoryExists(w.env, "C:\\DATA\\PAGE.HTM"));
+  EXPECT_FALSE(win::FileExists(w.env, "C:\\DATA\\NONE.HTM"));
+  EXPECT_FALSE(win::FileExists(w.env, "Q:\\DATA\\PAGE.HTM"));
+  EXPECT_EQ(win::FileSize(w.env, "C:\\DATA\\PAGE.HTM"), 5);
+  EXPECT_EQ(win::FileSize(w.env, "C:\\DATA\\NONE.HTM"), -1);
+  EXPECT_EQ(win::FileAge(w.env, "C:\\DATA"), -1);
+  EXPECT_EQ(win::FileAge(w.env, "C:\\DATA\\NONE.HTM"), -1);
+  EXPECT_EQ(win::GetFileAttributes(w.env, "C:\\DATA\\PAGE.HTM"), win::faArchive);
+  EXPECT_EQ(win::GetFileAttributes(w.env, "C:\\DATA"), win::faDirectory);
+  EXPECT_EQ(win::GetFileAttributes(w.env, "C:\\DATA\\NONE"), -1);
+  fs::permissions(host, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(win::GetFileAttributes(w.env, "C:\\DATA\\PAGE.HTM"), win::faArchive | win::faReadOnly);
+}
+
+TEST(FileTestsTest, FileAgeIsThePackedModificationTime) {
+  ScopedTimeZone utc("UTC");
+  TestWorld w;
+  fs::path host = w.WriteFile("C:\\A.TXT", "a");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {867'000'000, 0}};  // 1997-06-22 17:20:00 UTC
+  ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+  EXPECT_EQ(win::FileAge(w.env, "C:\\A.TXT"), win::PackDosDateTime(867'000'000));
+  EXPECT_EQ(win::FileAge(w.env, "C:\\A.TXT") >> 16, (17 << 9) | (6 << 5) | 22);
+}
+
+TEST(FileOpsTest, DosErrorCodes) {
+  TestWorld w;
+  w.WriteFile("C:\\D\\A.TXT", "a");
+  w.WriteFile("C:\\D\\B.TXT", "b");
+  EXPECT_EQ(win::CreateDir(w.env, "C:\\D"), win::kAlreadyExists);
+  EXPECT_EQ(win::CreateDir(w.env, "C:\\NO\\NEW"), win::kPathNotFound);
+  EXPECT_EQ(win::CreateDir(w.env, "C:\\D\\NEW"), 0);
+  EXPECT_TRUE(win::DirectoryExists(w.env, "C:\\D\\NEW"));
+  EXPECT_EQ(win::RemoveDir(w.env, "C:\\D"), win::kDirNotEmpty);
+  EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\new"), 0);
+  EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\NEW"), win::kPathNotFound);
+  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\B.TXT"), win::kAlreadyExists);
+  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\NONE", "C:\\D\\C.TXT"), win::kFileNotFound);
+  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\c.Txt"), 0);
+  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\c.txt", "C:\\D\\C.TXT"), 0);  // a new spelling
+  EXPECT_TRUE(fs::exists(w.prefix() / "drive_c" / "D" / "C.TXT"));
+  EXPECT_FALSE(fs::exists(w.prefix() / "drive_c" / "D" / "c.Txt"));
+  EXPECT_EQ(w.ReadFile("C:\\D\\C.TXT"), "a");
+  EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), 0);
+  EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");
+  EXPECT_FALSE(w.Exists("C:\\D\\C.TXT"));
+  w.WriteFile("C:\\D\\C.TXT", "c");
+  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
+  EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), win::kAccessDenied);
+  EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");  // a read-only file stays, even as root
+  EXPECT_TRUE(w.Exists("C:\\D\\C.TXT"));
+  ASSERT_EQ(win::DeleteFile(w.env, "C:\\D\\C.TXT"), 0);
+  EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\NONE"), win::kFileNotFound);
+  EXPECT_EQ(win::DeleteFile(w.env, "C:\\NO\\NONE"), win::kPathNotFound);
+  EXPECT_EQ(win::DeleteFile(w.env, "C:\\D"), win::kAccessDenied);
+  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
+  EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\B.TXT"), win::kAccessDenied);  // even as root
+  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faArchive), 0);
+  EXPECT_EQ(win::DeleteFile(w.env, "c:\\d\\b.txt"), 0);
+  EXPECT_FALSE(w.Exists("C:\\D\\B.TXT"));
+}
+
+}  // namespace
