@@ -82,7 +82,7 @@ int32_t BuildBookmarkList(shell::App& app, const std::string& option_letters) {
     pass.Take(input.ReadLn());
   } while (!input.Eof());
 
-  write("\r\n<HR size=5 width=100%>\r\n<p><b>Addresses: ");
+  write("\r\n" + std::string(pages::kRule) + "\r\n<p><b>Addresses: ");
   write(shell::IntToText(pass.Count()));
   write("</b><p>");
   write("\r\n");

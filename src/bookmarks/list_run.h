@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "pages/result_report.h"
 #include "shell/settings.h"
 
 namespace bookmarks {
 
 // Results of BuildBookmarkList besides the count of listed bookmarks.
-inline constexpr int32_t kInputNotFound = -3;
-inline constexpr int32_t kOutputNotWritable = -2;
+inline constexpr int32_t kInputNotFound = pages::kResultInputNotFound;
+inline constexpr int32_t kOutputNotWritable = pages::kResultOutputFailed;
 
 // The longest run-letter text and Navigator directory a list run keeps.
 inline constexpr long kMaxListText = 80;

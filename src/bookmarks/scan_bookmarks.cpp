@@ -6,6 +6,7 @@
 #include "bookmarks/bookmark_list.h"
 #include "bookmarks/list_run.h"
 #include "navigator/offer_page.h"
+#include "pages/result_report.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -16,22 +17,17 @@ namespace bookmarks {
 namespace {
 
 constexpr const char* kProgressText = "making bookmarks index";
-constexpr const char* kInputNotFoundText =
-    "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !";
-constexpr const char* kOutputNotWritableText = "Unable to write output file!";
 constexpr const char* kEmptyListText =
     "BOOKLIST FILE WILL BE EMPTY:\r\n\r\n There are no bookmarks, or No addresses found for "
     "those Filtering options!";
-constexpr const char* kResultCaption = "Surfkeep Result";
-constexpr int32_t kMaxReportedCount = 20000;
 
 void OfferList(shell::App& app, int32_t count) {
   const std::string list_path = ListFilePath(app.settings);
   const std::string question = shell::IntToText(count) + " addresses in output list BOOKLIST.HTM." +
                                "\r\n" + "\r\n" + "Send the list to Navigator now ? " + "\r\n" +
-                               "(Click No to Copy address to clipboard!)";
-  int answer =
-      app.ui.MessageBox(question, kResultCaption, shell::Icon::None, shell::Buttons::YesNoCancel);
+                               pages::kClickNoLine;
+  int answer = app.ui.MessageBox(question, pages::kResultCaption, shell::Icon::None,
+                                 shell::Buttons::YesNoCancel);
   navigator::OfferPage(app, answer, list_path);
 }
 
@@ -50,12 +46,12 @@ void ScanBookmarksCommand(shell::App& app) {
   app.wait.Close();
 
   if (result == kInputNotFound) {
-    shell::ErrorBox(app, kInputNotFoundText);
+    shell::ErrorBox(app, pages::kInputNotFoundText);
   } else if (result == kOutputNotWritable) {
-    shell::ErrorBox(app, kOutputNotWritableText);
+    shell::ErrorBox(app, pages::kOutputFailedText);
   } else if (result == 0) {
     shell::InfoBox(app, kEmptyListText);
-  } else if (result >= 1 && result <= kMaxReportedCount) {
+  } else if (pages::ReportedCount(result)) {
     OfferList(app, result);
   }
 }

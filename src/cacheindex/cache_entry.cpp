@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/app.h"
+#include "win/ascii.h"
 #include "win/files.h"
 
 namespace cacheindex {
@@ -15,7 +16,10 @@ bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
 }
 
-bool IsChar(unsigned char c, char upper) { return c == upper || c == upper - 'A' + 'a'; }
+// The byte is the capital letter upper in either case.
+bool IsChar(unsigned char c, char upper) {
+  return win::UpperAsciiChar(static_cast<char>(c)) == upper;
+}
 
 // One question to the file system. A plain name (no wildcard) is looked up
 // directly, which finds the same entry as the find-first service (an exact

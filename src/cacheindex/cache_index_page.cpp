@@ -15,8 +15,6 @@
 
 namespace cacheindex {
 
-using pages::kGeneratedByComment;
-using pages::kLinkAttributes;
 using pages::WriteOrFail;
 using pages::WriteSignatureFooter;
 
@@ -103,24 +101,16 @@ void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& n
 }
 
 void WriteCacheIndexHeader(shell::App& app) {
-  const shell::RunFlagSet& f = app.settings.RunFlags;
-  WriteOrFail(app, std::string("<HTML>\r\n<HEAD>\r\n<TITLE>* Local cache contents *</TITLE>\r\n"
-                               "</HEAD>\r\n<BODY ") +
-                       (f.C ? "bgcolor=#00ddcc" : " ") + " ");
-  WriteOrFail(app, f.B ? std::string(kLinkAttributes) + ">\r\n" : std::string(">\r\n"));
-  WriteOrFail(app, std::string(kGeneratedByComment) +
-                       "<A HREF=\"webguide.htm\"><IMG alt=\"Guide\" src=\"surfkico.gif\"> "
-                       "Guide</A> see \r\n");
-  WriteOrFail(app, "<A HREF=\"" + shell::PathToFileUrl(app.settings.NavigatorDir + "cookies.txt") +
-                       "\"> Cookies </A> see " + "\r\n" +
-                       "<A HREF=\"saved.htm\"> Saved dir. </A> see " + "\r\n");
-  WriteOrFail(app,
-              "<A HREF=\"booklist.htm\"> Bookmark List </A> \r\n<H2> This is what is available in "
-              "local cache</H2>\r\n<HR size=5 width=100%>\r\n<p>\r\n<UL>\r\n");
+  WriteOrFail(app, "<HTML>\r\n<HEAD>\r\n<TITLE>* Local cache contents *</TITLE>\r\n</HEAD>\r\n" +
+                       pages::CacheIndexBodyTag(app.settings.RunFlags));
+  WriteOrFail(app, std::string(pages::GeneratedByComment()) +
+                       pages::CacheIndexLinkBar(app.settings.NavigatorDir));
+  WriteOrFail(app, std::string("<H2> This is what is available in local cache</H2>\r\n") +
+                       std::string(pages::kRule) + "\r\n<p>\r\n<UL>\r\n");
 }
 
 void WriteCacheIndexFooter(shell::App& app, int result) {
-  WriteOrFail(app, "\r\n</UL>\r\n<HR size=5 width=100%>\r\n<p><b>Addresses: " +
+  WriteOrFail(app, "\r\n</UL>\r\n" + std::string(pages::kRule) + "\r\n<p><b>Addresses: " +
                        shell::IntToText(result) + ",  On date: " + FatDateText(app) +
                        ",   Sorted by: " + std::string(SortName(app.settings.SortMode)) +
                        "</b><p>" + "\r\n");

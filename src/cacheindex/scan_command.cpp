@@ -16,7 +16,6 @@ namespace cacheindex {
 
 namespace {
 
-constexpr const char* kResultCaption = "Surfkeep Result";
 constexpr const char* kDefaultLocalDirName = "LOCAL";
 
 // Traces go to standard output only in a traced run.
@@ -115,15 +114,13 @@ std::string CacheResultText(int n) {
   return shell::IntToText(n) + " addresses found and listed in CACHE.HTM." + "\r\n" + "\r\n" +
          "Set Navigator Network/Advanced Preferences:" + "\r\n" +
          "Cache | Verify documents = NEVER" + "\r\n" + "\r\n" +
-         "Send the index to Navigator now to surf off-line? " + "\r\n" +
-         "(Click No to Copy address to clipboard!)";
+         "Send the index to Navigator now to surf off-line? " + "\r\n" + pages::kClickNoLine;
 }
 
 std::string SaveResultText(const shell::App& app, int n) {
   return shell::IntToText(n) + " files transfered." + "\r\n" + "\r\n" +
          "Index of saved pages is :" + "\r\n" + app.save.LocalDir + "\\" + app.save.SaveIndexName +
-         "\r\n" + "\r\n" + "Send the index to Navigator now ? " + "\r\n" +
-         "(Click No to Copy address to clipboard!)";
+         "\r\n" + "\r\n" + "Send the index to Navigator now ? " + "\r\n" + pages::kClickNoLine;
 }
 
 // The result question for a count: offer the page to Navigator.
@@ -136,7 +133,7 @@ void ResultQuestion(shell::App& app, bool cache_mode, int n, SaveRequest& saving
     app.save.SaveDone = true;
     (void)saving.BuildSavedPage(app, app.settings.OptionString);
   }
-  const int answer = app.ui.MessageBox(text, kResultCaption, shell::Icon::Information,
+  const int answer = app.ui.MessageBox(text, pages::kResultCaption, shell::Icon::Information,
                                        shell::Buttons::YesNoCancel);
   const std::string page =
       cache_mode ? CacheIndexPagePath(app) : app.save.LocalDir + "\\" + app.save.SaveIndexName;
@@ -157,7 +154,7 @@ void ReportScanResult(shell::App& app, bool cache_mode, int result, SaveRequest&
                      "Filtering / Save page options!");
       return;
     case kScanOutputFailed:
-      shell::ErrorBox(app, "Unable to write output file!");
+      shell::ErrorBox(app, pages::kOutputFailedText);
       return;
     case kScanNoMemory:
       shell::ErrorBox(app, "Error during processing!\r\n\r\nNot enough memory");
@@ -166,11 +163,10 @@ void ReportScanResult(shell::App& app, bool cache_mode, int result, SaveRequest&
       shell::ErrorBox(app, "Unable to create local directory: \r\n\r\n" + app.save.LocalDir);
       return;
     case kScanFatNotFound:
-      shell::ErrorBox(app, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
+      shell::ErrorBox(app, pages::kInputNotFoundText);
       return;
     default:
-      if (result >= 1 && result <= kScanMaxReported)
-        ResultQuestion(app, cache_mode, result, saving);
+      if (pages::ReportedCount(result)) ResultQuestion(app, cache_mode, result, saving);
       return;
   }
 }

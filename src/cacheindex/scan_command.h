@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pages/result_report.h"
+
 namespace shell {
 class App;
 }
@@ -16,13 +18,12 @@ class SaveRequest;
 
 // The signed result of a cache index or save run.
 enum ScanResultCode : int32_t {
-  kScanFatNotOpened = -1,   // FAT.DB exists but cannot be opened
-  kScanOutputFailed = -2,   // CACHE.HTM cannot be created
-  kScanFatNotFound = -3,    // FAT.DB not found
-  kScanDeclined = -5,       // the user declined while the local directory was prepared
-  kScanNoLocalDir = -7,     // the local directory cannot be created
-  kScanNoMemory = -255,     // no memory for the index table; also the value before RunScan sets one
-  kScanMaxReported = 20000  // larger counts are never reported
+  kScanFatNotOpened = -1,                          // FAT.DB exists but cannot be opened
+  kScanOutputFailed = pages::kResultOutputFailed,  // CACHE.HTM cannot be created
+  kScanFatNotFound = pages::kResultInputNotFound,  // FAT.DB not found
+  kScanDeclined = -5,    // the user declined while the local directory was prepared
+  kScanNoLocalDir = -7,  // the local directory cannot be created
+  kScanNoMemory = -255,  // no memory for the index table; also the value before RunScan sets one
 };
 
 // The page a cache index run writes: ProgramDir + "CACHE.HTM".

@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "shell/messages.h"
+#include "win/ascii.h"
 #include "win/errors.h"
 #include "win/files.h"
 
@@ -15,10 +16,7 @@ std::string LowerCasePageName(const std::string& dos_path) {
   std::string out = dos_path;
   size_t start = out.find_last_of("\\/:");
   start = start == std::string::npos ? 0 : start + 1;
-  for (size_t i = start; i < out.size(); ++i) {
-    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-  }
-  return out;
+  return out.substr(0, start) + win::LowerAscii(std::string_view(out).substr(start));
 }
 
 int OpenOutputPage(shell::App& app, const std::string& dos_path) {

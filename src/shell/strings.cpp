@@ -2,14 +2,6 @@
 
 namespace shell {
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string IntToText(int32_t n) { return std::to_string(n); }
 
 std::string PathToFileUrl(std::string_view path) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "win/ascii.h"
+
 namespace shell {
 
 // s with a..z in capitals; every other byte unchanged.
-std::string UpperAscii(std::string_view s);
+using win::UpperAscii;
 // Decimal text of a signed 32-bit integer.
 std::string IntToText(int32_t n);
 // "file:///" + path with ':' -> '|' and '\' -> '/'; empty for an empty path.

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "win/ascii.h"
+
 namespace win {
 
 namespace {
@@ -27,14 +29,6 @@ constexpr char kExecute = 'E';
 constexpr char kTerminate = 'T';
 constexpr size_t kHeaderSize = 5;
 constexpr int kServerSendTimeoutMs = 1000;
-
-std::string LowerAscii(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

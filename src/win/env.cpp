@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/errors.h"
 #include "win/host_dir.h"
 
@@ -15,7 +16,6 @@ namespace win {
 
 namespace {
 
-char UpperDrive(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDriveLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::vector<std::string> SplitComponents(const std::string& path) {
@@ -72,7 +72,7 @@ fs::path Env::DefaultPrefix() {
 
 fs::path Env::DriveRoot(char letter) const {
   if (!IsDriveLetter(letter)) return {};
-  char lower = static_cast<char>(UpperDrive(letter) - 'A' + 'a');
+  char lower = LowerAsciiChar(letter);
   fs::path link = prefix_ / "dosdevices" / (std::string(1, lower) + ":");
   struct stat st;
   if (::stat(link.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
@@ -81,7 +81,7 @@ fs::path Env::DriveRoot(char letter) const {
 
 DriveType Env::GetDriveType(char letter) const {
   if (DriveRoot(letter).empty()) return DriveType::NoRootDir;
-  char u = UpperDrive(letter);
+  char u = UpperAsciiChar(letter);
   if (u == 'A' || u == 'B') return DriveType::Removable;
   return DriveType::Fixed;
 }
@@ -95,14 +95,14 @@ int64_t Env::DiskFree(char letter) const {
 }
 
 std::string Env::CurrentDir(char drive) const {
-  char d = drive == 0 ? current_drive_ : UpperDrive(drive);
+  char d = drive == 0 ? current_drive_ : UpperAsciiChar(drive);
   if (!IsDriveLetter(d)) return {};
   return std::string(1, d) + ":" + current_dirs_[d - 'A'];
 }
 
 std::pair<char, std::string> Env::SplitDrive(const std::string& dos_path) {
   if (dos_path.size() >= 2 && dos_path[1] == ':' && IsDriveLetter(dos_path[0])) {
-    return {UpperDrive(dos_path[0]), dos_path.substr(2)};
+    return {UpperAsciiChar(dos_path[0]), dos_path.substr(2)};
   }
   return {0, dos_path};
 }
@@ -147,7 +147,7 @@ fs::path Env::ToHost(const std::string& dos_path) const {
   std::string rest = full.substr(3);
   while (!rest.empty() && rest.back() == '\\') rest.pop_back();
   if (!rest.empty() && rest.find("\\\\") == std::string::npos && IsDriveLetter(full[0])) {
-    char lower = static_cast<char>(UpperDrive(full[0]) - 'A' + 'a');
+    char lower = LowerAsciiChar(full[0]);
     std::string exact = (prefix_ / "dosdevices").native() + '/' + lower + ":/" + rest;
     for (size_t i = exact.size() - rest.size(); i < exact.size(); ++i) {
       if (exact[i] == '\\') exact[i] = '/';

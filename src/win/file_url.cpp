@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "win/ascii.h"
+
 namespace win {
 
 namespace {
@@ -11,9 +13,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
   for (size_t i = 0; prefix[i] != '\0'; ++i) {
     if (i >= s.size()) return false;
-    char a = s[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != prefix[i]) return false;
+    if (LowerAsciiChar(s[i]) != prefix[i]) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/dos_time.h"
 #include "win/errors.h"
 #include "win/host_dir.h"
@@ -24,7 +25,7 @@ constexpr size_t kDriveRootLength = 3;
 bool ListedBefore(const std::string& a, const std::string& b) {
   if (a == "." || a == "..") return b != "." && (a == "." || b != "..");
   if (b == "." || b == "..") return false;
-  return detail::UpperName(a) < detail::UpperName(b);
+  return UpperAscii(a) < UpperAscii(b);
 }
 
 }  // namespace

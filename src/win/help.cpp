@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "win/ascii.h"
+
 namespace win {
 
 namespace {
@@ -11,13 +13,6 @@ std::string Trim(const std::string& s) {
   if (b == std::string::npos) return "";
   size_t e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
 }
 
 bool HasFolder(const std::string& dos_path) {
@@ -41,7 +36,7 @@ std::map<std::string, std::string> ReadHelpMap(const std::filesystem::path& host
     if (line.empty() || line[0] == ';') continue;
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    std::string key = Upper(Trim(line.substr(0, eq)));
+    std::string key = UpperAscii(Trim(line.substr(0, eq)));
     std::string page = Trim(line.substr(eq + 1));
     if (!key.empty() && !page.empty()) map[key] = page;
   }

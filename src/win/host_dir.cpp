@@ -5,25 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "win/ascii.h"
+
 namespace win::detail {
-
-namespace {
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
-  }
-  return true;
-}
-
-std::string UpperName(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = UpperChar(c);
-  return out;
-}
 
 std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,
                                            const std::string& name) {

@@ -10,8 +10,6 @@
 
 namespace win::detail {
 
-bool EqualNoCase(std::string_view a, std::string_view b);
-std::string UpperName(std::string_view s);
 // The entry of dir spelled exactly as name, else the first one that matches
 // regardless of case (in the folder's listing order); nothing when none.
 std::optional<std::string> FindEntryNoCase(const std::filesystem::path& dir,

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/errors.h"
 
 namespace win {
@@ -24,18 +25,6 @@ constexpr const char* kNewFileHeader =
     "#arch=win32\n";
 // Seconds between 1601-01-01 and 1970-01-01, for the #time= lines.
 constexpr uint64_t kFileTimeEpochDelta = 11644473600ull;
-
-std::string UpperAscii(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return UpperAscii(a) == UpperAscii(b);
-}
 
 // Reads an escaped string of the file from s[pos] up to the unescaped
 // delimiter; pos ends on the delimiter. False when it is missing.

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "win/ascii.h"
+
 namespace win {
 
 bool WildMatch(std::string_view pat, std::string_view name) {
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
-  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   while (n < name.size()) {
-    if (p < pat.size() && (pat[p] == '?' || up(pat[p]) == up(name[n]))) {
+    if (p < pat.size() && (pat[p] == '?' || UpperAsciiChar(pat[p]) == UpperAsciiChar(name[n]))) {
       ++p;
       ++n;
     } else if (p < pat.size() && pat[p] == '*') {

@@ -23,8 +23,8 @@ const std::string kTwoBookmarks =
     "<TITLE>b</TITLE>\r\n<A HREF=\"http://a/\">a</A>\r\n<A HREF=\"ftp://b/\">b</A>\r\n";
 
 // A world whose hand-overs to Navigator are recorded.
-struct ScanWorld : ListWorld {
-  ScanWorld() {
+struct ListHandOverWorld : ListWorld {
+  ListHandOverWorld() {
     app.starter = &starter;
     app.dde = &dde;
     dde.services.insert("Netscape");
@@ -38,7 +38,7 @@ const std::string kQuestion =
     "(Click No to Copy address to clipboard!)";
 
 TEST(ScanBookmarksCommandTest, ShowsProgressThenAsksTheResultQuestionWithoutIcon) {
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks(kTwoBookmarks);
   w.ui.answers.push_back(shell::IdCancel);
   ScanBookmarksCommand(w.app);
@@ -58,7 +58,7 @@ TEST(ScanBookmarksCommandTest, ShowsProgressThenAsksTheResultQuestionWithoutIcon
 }
 
 TEST(ScanBookmarksCommandTest, NoCopiesTheListUrlToTheClipboard) {
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks(kTwoBookmarks);
   w.ui.answers.push_back(shell::IdNo);
   ScanBookmarksCommand(w.app);
@@ -67,7 +67,7 @@ TEST(ScanBookmarksCommandTest, NoCopiesTheListUrlToTheClipboard) {
 }
 
 TEST(ScanBookmarksCommandTest, YesStartsNavigatorWithTheList) {
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks(kTwoBookmarks);
   w.ui.answers.push_back(shell::IdYes);
   ScanBookmarksCommand(w.app);
@@ -78,7 +78,7 @@ TEST(ScanBookmarksCommandTest, YesStartsNavigatorWithTheList) {
 }
 
 TEST(ScanBookmarksCommandTest, YesWithLetterYSendsTheListByDde) {
-  ScanWorld w;
+  ListHandOverWorld w;
   w.app.settings.OptionString = "hfgtasnby";
   w.WriteBookmarks(kTwoBookmarks);
   w.ui.answers.push_back(shell::IdYes);
@@ -112,7 +112,7 @@ TEST(ScanBookmarksCommandTest, FailureAndEmptyResultsShowTheirBoxes) {
        "Surfkeep Information"},
   };
   for (const Case& c : cases) {
-    ScanWorld w;
+    ListHandOverWorld w;
     if (c.write_bookmarks) w.WriteBookmarks(c.bookmarks);
     w.app.settings.ProgramDir = c.program_dir;
     ScanBookmarksCommand(w.app);
@@ -122,7 +122,7 @@ TEST(ScanBookmarksCommandTest, FailureAndEmptyResultsShowTheirBoxes) {
     EXPECT_EQ(w.ui.progress.back(), "hide") << c.name;
   }
   // The empty list is written all the same.
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks("<A HREF=\"https://a/\">a</A>");
   ScanBookmarksCommand(w.app);
   EXPECT_NE(w.List().find("<p><b>Addresses: 0</b><p>"), std::string::npos);
@@ -131,7 +131,7 @@ TEST(ScanBookmarksCommandTest, FailureAndEmptyResultsShowTheirBoxes) {
 TEST(ScanBookmarksCommandTest, CountAboveTwentyThousandShowsNothing) {
   std::string file;
   for (int i = 0; i < 20001; ++i) file += "<A HREF=\"http://a/\">a</A>\r\n";
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks(file);
   ScanBookmarksCommand(w.app);
   EXPECT_TRUE(w.ui.boxes.empty());
@@ -140,7 +140,7 @@ TEST(ScanBookmarksCommandTest, CountAboveTwentyThousandShowsNothing) {
 
 TEST(ScanBookmarksCommandTest, FullDiskIsReportedAsIoErrorWithoutTheQuestion) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks(kTwoBookmarks);
   std::filesystem::create_symlink("/dev/full", w.Host("C:\\SURFKEEP\\") / "booklist.htm");
   bool wait_visible_at_error = true;
@@ -162,7 +162,7 @@ TEST(ScanBookmarksCommandTest, FullDiskIsReportedAsIoErrorWithoutTheQuestion) {
 }
 
 TEST(ScanBookmarksCommandTest, MainWindowMenuAndButtonRunTheCommand) {
-  ScanWorld w;
+  ListHandOverWorld w;
   w.WriteBookmarks(kTwoBookmarks);
   cacheindex::NoSaving saving;
   forms::TMainWin main_win(w.app, saving);

@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-#include "scan_world.h"
+#include "cache_run_world.h"
 
 namespace {
 
-using scan_testing::ScanWorld;
+using scan_testing::CacheRunWorld;
 using Names = std::vector<std::string>;
 
-void AddMixedCache(ScanWorld& s) {
+void AddMixedCache(CacheRunWorld& s) {
   s.Add("http://www.example.com/", "M0000001.HTM");
   s.Add("https://secure.example.com/x.html", "M0000002.HTM");
   s.Add("ftp://ftp.example.org/pub/readme.txt", "M0000003.TXT", "text/plain", "readme");
@@ -39,7 +39,7 @@ TEST(ScanFilters, ProtocolLettersTypeLettersAndTheCacheFileDecide) {
       {"tasnb", {}},
   };
   for (const Case& c : cases) {
-    ScanWorld s;
+    CacheRunWorld s;
     AddMixedCache(s);
     s.Scan(c.letters);
     EXPECT_EQ(s.Names(), c.expected) << c.letters;
@@ -48,7 +48,7 @@ TEST(ScanFilters, ProtocolLettersTypeLettersAndTheCacheFileDecide) {
 }
 
 TEST(ScanFilters, RecordsNavigatorWritesOutsideThePatternAreNotFound) {
-  ScanWorld s;
+  CacheRunWorld s;
   s.Add("http://www.example.com/plain.html", "M0000001.HTM");
   s.profile.records.push_back({});
   auto& post = s.profile.records.back();
@@ -68,7 +68,7 @@ TEST(ScanFilters, RecordsNavigatorWritesOutsideThePatternAreNotFound) {
 }
 
 TEST(ScanFilters, NamesWithCharactersWindowsForbidsAreSkipped) {
-  ScanWorld s;
+  CacheRunWorld s;
   // Files that a path or pattern formed from these names would reach.
   s.w.WriteFile("C:\\NAV\\S.H", "outside the cache");
   s.w.WriteFile("C:\\NAV\\CACHE\\M0ABCDEF.HTM", "<TITLE>x</TITLE>");
@@ -86,7 +86,7 @@ TEST(ScanFilters, NamesWithCharactersWindowsForbidsAreSkipped) {
 }
 
 TEST(ScanTable, DuplicateNamesCountOnceAndTheLongerAddressWins) {
-  ScanWorld s;
+  CacheRunWorld s;
   s.Add("http://www.example.com/a.html", "M0000001.HTM");
   s.Add("http://www.example.com/b.html", "M0000002.HTM");
   s.Add("http://www.example.com/a.html?x", "M0000001.HTM");
@@ -98,7 +98,7 @@ TEST(ScanTable, DuplicateNamesCountOnceAndTheLongerAddressWins) {
 }
 
 TEST(ScanTable, AddressesOver150CharactersGoStraightIntoThePage) {
-  ScanWorld s;
+  CacheRunWorld s;
   const std::string a150 = "http://h.example.com/" + std::string(150 - 21, 'a');
   const std::string a151 = "http://h.example.com/" + std::string(151 - 21, 'b');
   s.Add(a150, "M0000001.HTM");
@@ -129,7 +129,7 @@ TEST(ScanTable, AddressesOver150CharactersGoStraightIntoThePage) {
 
 TEST(ScanTable, BeyondThe3000thEntryLinesGoStraightIntoThePageAndStillCount) {
   for (bool save_mode : {false, true}) {
-    ScanWorld s;
+    CacheRunWorld s;
     for (unsigned i = 0; i < 3003; ++i) {
       std::string url = "http://s.example.com/p" + std::to_string(i) + ".html";
       s.Add(url, navfixture::CacheNameFor(i, url), "text/html", "x");
@@ -150,7 +150,7 @@ TEST(ScanTable, BeyondThe3000thEntryLinesGoStraightIntoThePageAndStillCount) {
 }
 
 TEST(ScanProgress, EveryTenthNewEntryShowsTheCountAndTracesAHashEach) {
-  ScanWorld s;
+  CacheRunWorld s;
   for (int i = 1; i <= 10; ++i) {
     s.Add("http://a.example.com/" + std::to_string(i), "M00000" + std::to_string(10 + i));
   }
@@ -179,7 +179,7 @@ TEST(ScanProgress, EveryTenthNewEntryShowsTheCountAndTracesAHashEach) {
 TEST(ScanTable, AnEmptyOrForeignFatDbGivesNothing) {
   for (std::string bytes : {std::string(), std::string(100000, 'M'), std::string(5000, '\0'),
                             std::string(3000, 'M') + std::string(3000, '0')}) {
-    ScanWorld s;
+    CacheRunWorld s;
     s.w.WriteFile("C:\\NAV\\CACHE\\FAT.DB", bytes);
     shell::FormNavigatorDir(s.app);
     shell::ParseRunLetters(s.app, "hfgp");

@@ -2,24 +2,14 @@
 
 #include <algorithm>
 
+#include "win/ascii.h"
+
 namespace testing_support {
-
-namespace {
-
-std::string Upper(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-}  // namespace
 
 win::HConv RecordingDdeClient::Connect(const std::string& service, const std::string& topic) {
   if (on_connect) on_connect(service);
   bool serves = std::any_of(services.begin(), services.end(),
-                            [&](const std::string& s) { return Upper(s) == Upper(service); });
+                            [&](const std::string& s) { return win::EqualNoCase(s, service); });
   win::HConv conv = serves ? next_++ : 0;
   calls.push_back({"connect", service, topic, {}, 0, conv});
   if (conv != 0) open_.push_back({conv, service, topic});

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/dde_socket.h"
 #include "win/env.h"
 #include "win/file_url.h"
@@ -45,17 +46,6 @@ void OnChild(int) {
   while (::waitpid(-1, nullptr, WNOHANG) > 0) {
   }
   errno = saved;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The URL of a WWW_OpenURL item: its first field, which may be quoted.
@@ -174,7 +164,7 @@ int main(int argc, char** argv) {
   Navigator navigator(o, env);
   win::DdeServer server(win::DdeDir(env.Prefix()));
   server.on_connect = [](const std::string&, const std::string& topic) {
-    return EqualNoCase(topic, kTopic);
+    return win::EqualNoCase(topic, kTopic);
   };
   server.on_request = [&](const win::DdeServer::Conversation&, const std::string& item) {
     navigator.Handle(item, true);

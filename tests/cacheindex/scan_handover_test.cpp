@@ -14,15 +14,15 @@
 #include <thread>
 
 #include "cacheindex/scan_command.h"
-#include "scan_world.h"
 #include "shell/messages.h"
+#include "support/navigator_world.h"
 #include "win/dde_socket.h"
 #include "win/file_url.h"
 #include "win/program_start.h"
 
 namespace {
 
-using scan_test::ScanWorld;
+using nav_world::NavigatorWorld;
 
 std::string Slurp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -67,8 +67,8 @@ class StandIn {
 };
 
 TEST(HandOverTest, YesWithLetterYSendsThePageToTheRunningBrowser) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(2));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(2));
   const std::filesystem::path log = w.prefix() / "requests.log";
   StandIn browser(w.prefix(), log);
   ASSERT_TRUE(browser.ready());
@@ -85,10 +85,10 @@ TEST(HandOverTest, YesWithLetterYSendsThePageToTheRunningBrowser) {
 }
 
 TEST(HandOverTest, YesWithoutLetterYStartsTheBrowserProgramOnThePage) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(2));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(2));
   const std::filesystem::path log = w.prefix() / "browser.log";
-  const std::filesystem::path stub = w.Host(scan_test::kNavigatorExe);
+  const std::filesystem::path stub = w.Host(nav_world::kNavigatorExe);
   std::filesystem::create_directories(stub.parent_path());
   {
     std::ofstream script(stub);
@@ -104,10 +104,10 @@ TEST(HandOverTest, YesWithoutLetterYStartsTheBrowserProgramOnThePage) {
   for (int i = 0; i < 100 && Slurp(log).empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(Slurp(log), win::HostFileUrl(w.env, scan_test::kPageUrl) + "\n");
+  EXPECT_EQ(Slurp(log), win::HostFileUrl(w.env, nav_world::kPageUrl) + "\n");
   ASSERT_EQ(starter.started().size(), 1u);
   EXPECT_EQ(starter.started()[0].command_line,
-            std::string(scan_test::kNavigatorExe) + " " + scan_test::kPageUrl);
+            std::string(nav_world::kNavigatorExe) + " " + nav_world::kPageUrl);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "support/test_world.h"
 #include "win/registry.h"
 
-namespace scan_test {
+namespace nav_world {
 
 inline constexpr const char* kNavigatorDir = "C:\\NETSCAPE\\";
 inline constexpr const char* kFatPath = "C:\\NETSCAPE\\CACHE\\FAT.DB";
@@ -25,10 +25,10 @@ inline constexpr const char* kPagePath = "C:\\SURFKEEP\\CACHE.HTM";
 inline constexpr const char* kPageUrl = "file:///C|/SURFKEEP/CACHE.HTM";
 inline constexpr const char* kCacheKey = "Software\\Netscape\\Netscape Navigator\\Main";
 
-class ScanWorld : public testing_support::TestWorld {
+class NavigatorWorld : public testing_support::TestWorld {
  public:
-  ScanWorld();
-  ~ScanWorld();
+  NavigatorWorld();
+  ~NavigatorWorld();
 
   // Writes Navigator's user folder C:\NETSCAPE from a profile.
   void WriteNavigator(const navfixture::Profile& profile);
@@ -52,4 +52,4 @@ class ScanWorld : public testing_support::TestWorld {
   std::FILE* trace_ = nullptr;
 };
 
-}  // namespace scan_test
+}  // namespace nav_world

@@ -19,9 +19,9 @@ namespace scan_testing {
 inline constexpr const char* kNavDir = "C:\\NAV\\";
 inline constexpr const char* kPage = "C:\\SURFKEEP\\CACHE.HTM";
 
-class ScanWorld {
+class CacheRunWorld {
  public:
-  ScanWorld() { app.settings.FatPath = std::string(kNavDir) + "CACHE\\FAT.DB"; }
+  CacheRunWorld() { app.settings.FatPath = std::string(kNavDir) + "CACHE\\FAT.DB"; }
 
   // A record and, unless missing, its cache file holding bytes.
   void Add(const std::string& url, const std::string& name, const std::string& type = "text/html",

@@ -1,10 +1,10 @@
-#include "scan_world.h"
+#include "support/navigator_world.h"
 
 #include <gtest/gtest.h>
 
-namespace scan_test {
+namespace nav_world {
 
-ScanWorld::ScanWorld() {
+NavigatorWorld::NavigatorWorld() {
   app.starter = &starter;
   app.dde = &dde;
   app.registry = &registry;
@@ -13,15 +13,15 @@ ScanWorld::ScanWorld() {
   app.settings.BookmarkFile = kBookmarkFile;
 }
 
-ScanWorld::~ScanWorld() {
+NavigatorWorld::~NavigatorWorld() {
   if (trace_ != nullptr) std::fclose(trace_);
 }
 
-void ScanWorld::WriteNavigator(const navfixture::Profile& profile) {
+void NavigatorWorld::WriteNavigator(const navfixture::Profile& profile) {
   navfixture::WriteProfile(Host(kNavigatorDir), profile);
 }
 
-navfixture::Profile ScanWorld::Pages(int n) {
+navfixture::Profile NavigatorWorld::Pages(int n) {
   navfixture::Profile p;
   for (int i = 0; i < n; ++i) {
     std::string url =
@@ -38,17 +38,17 @@ navfixture::Profile ScanWorld::Pages(int n) {
   return p;
 }
 
-long ScanWorld::CheckServer() {
+long NavigatorWorld::CheckServer() {
   auto v = registry.ReadDword(kCacheKey, "Check Server");
   return v ? static_cast<long>(*v) : -1;
 }
 
-void ScanWorld::CaptureTrace() {
+void NavigatorWorld::CaptureTrace() {
   trace_ = std::tmpfile();
   app.trace.SetOutput(trace_);
 }
 
-std::string ScanWorld::TraceText() {
+std::string NavigatorWorld::TraceText() {
   std::string text;
   if (trace_ == nullptr) return text;
   std::fflush(trace_);
@@ -59,4 +59,4 @@ std::string ScanWorld::TraceText() {
   return text;
 }
 
-}  // namespace scan_test
+}  // namespace nav_world

@@ -7,29 +7,29 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "scan_world.h"
 #include "shell/messages.h"
+#include "support/navigator_world.h"
 
 namespace {
 
-using scan_test::ScanWorld;
+using nav_world::NavigatorWorld;
 
 TEST(RunScanTest, MissingCacheIndexGivesMinus3AndWritesNothing) {
-  ScanWorld w;
+  NavigatorWorld w;
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
   cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
   EXPECT_EQ(result, -3);
-  EXPECT_FALSE(w.Exists(scan_test::kPagePath));
+  EXPECT_FALSE(w.Exists(nav_world::kPagePath));
   EXPECT_EQ(w.TraceText(), "unable to find inputC:\\NETSCAPE\\CACHE\\FAT.DB\r\n");
   EXPECT_EQ(w.app.settings.NavigatorDir, "C:\\NETSCAPE\\");
   EXPECT_EQ(w.app.settings.RunLetters, "!HFGTASNB");
 }
 
 TEST(RunScanTest, UnwritablePageGivesMinus2AndClosesTheCacheIndex) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(2));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(2));
   // A folder where the page should be: it cannot be created, not even by root.
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\cache.htm"));
   w.CaptureTrace();
@@ -44,8 +44,8 @@ TEST(RunScanTest, UnwritablePageGivesMinus2AndClosesTheCacheIndex) {
 }
 
 TEST(RunScanTest, CountsThePagesAndTracesTheOptions) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(3));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(3));
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
@@ -57,14 +57,14 @@ TEST(RunScanTest, CountsThePagesAndTracesTheOptions) {
   EXPECT_EQ(trace.rfind("\r\nC:\\NETSCAPE\\CACHE\\FAT.DB\r\n", 0), 0u) << trace;
   // The scanner's progress characters, then a line end and the options line.
   EXPECT_TRUE(trace.ends_with("=\r\nOptions: !HFGTASNB\r\n")) << trace;
-  std::string page = w.ReadFile(scan_test::kPagePath);
+  std::string page = w.ReadFile(nav_world::kPagePath);
   EXPECT_NE(page.find("<p><b>Addresses: 3,  On date: 6/1/1998,"), std::string::npos);
   EXPECT_NE(page.find("http://www0.example.org/page2.html"), std::string::npos);
 }
 
 TEST(RunScanTest, UntracedRunWritesNoTrace) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(1));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(1));
   w.CaptureTrace();
   int result = 0;
   cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
@@ -73,8 +73,8 @@ TEST(RunScanTest, UntracedRunWritesNoTrace) {
 }
 
 TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
-  ScanWorld w;
-  navfixture::Profile p = ScanWorld::Pages(2);
+  NavigatorWorld w;
+  navfixture::Profile p = NavigatorWorld::Pages(2);
   p.cache_files.clear();  // records whose cache files are gone pass no filter
   w.WriteNavigator(p);
   cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
@@ -83,7 +83,7 @@ TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
   EXPECT_EQ(w.ui.boxes[0].text,
             "OUTPUT IS EMPTY:\r\n Cache was cleared, or No addresses found for those Filtering / "
             "Save page options!");
-  std::string page = w.ReadFile(scan_test::kPagePath);
+  std::string page = w.ReadFile(nav_world::kPagePath);
   EXPECT_EQ(page.rfind("<HTML>\r\n", 0), 0u);
   EXPECT_NE(page.find("<p><b>Addresses: 0,"), std::string::npos);
   EXPECT_TRUE(page.ends_with("</BODY>\r\n</HTML>\r\n"));
@@ -94,14 +94,14 @@ TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
 }
 
 TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
-  ScanWorld w;
+  NavigatorWorld w;
   cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
   EXPECT_EQ(w.ui.boxes[0].text, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
   EXPECT_EQ(w.ui.progress.back(), "hide");
 
-  w.WriteNavigator(ScanWorld::Pages(1));
+  w.WriteNavigator(NavigatorWorld::Pages(1));
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\CACHE.HTM"));
   cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 2u);
@@ -114,8 +114,8 @@ constexpr const char* kResultQuestion =
     "surf off-line? \r\n(Click No to Copy address to clipboard!)";
 
 TEST(ScanCommandTest, NoPutsTheFileUrlOnTheClipboard) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(2));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(2));
   w.ui.answers = {shell::IdNo};
   cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
@@ -123,15 +123,15 @@ TEST(ScanCommandTest, NoPutsTheFileUrlOnTheClipboard) {
   EXPECT_EQ(w.ui.boxes[0].icon, shell::Icon::Information);
   EXPECT_EQ(w.ui.boxes[0].buttons, shell::Buttons::YesNoCancel);
   EXPECT_EQ(w.ui.boxes[0].text, kResultQuestion);
-  EXPECT_EQ(w.clipboard.GetText(), scan_test::kPageUrl);
+  EXPECT_EQ(w.clipboard.GetText(), nav_world::kPageUrl);
   EXPECT_TRUE(w.starter.calls.empty());
   EXPECT_EQ(w.CheckServer(), -1);
   EXPECT_FALSE(w.app.settings.VerifyChanged);
 }
 
 TEST(ScanCommandTest, CancelDoesNothingMore) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(2));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(2));
   w.ui.answers = {shell::IdCancel};
   cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   EXPECT_EQ(w.ui.boxes.size(), 1u);
@@ -148,8 +148,8 @@ TEST(ScanCommandTest, YesSwitchesTheCacheCheckOffThenHandsThePageOver) {
   };
   for (Case c : {Case{"hfgtasnb", false}, Case{"hfgtasnby", true}}) {
     SCOPED_TRACE(c.options);
-    ScanWorld w;
-    w.WriteNavigator(ScanWorld::Pages(2));
+    NavigatorWorld w;
+    w.WriteNavigator(NavigatorWorld::Pages(2));
     w.app.settings.OptionString = c.options;
     w.dde.services = {"Netscape"};
     w.ui.answers = {shell::IdYes};
@@ -164,7 +164,7 @@ TEST(ScanCommandTest, YesSwitchesTheCacheCheckOffThenHandsThePageOver) {
     } else {
       ASSERT_EQ(w.starter.calls.size(), 1u);
       EXPECT_EQ(w.starter.calls[0].command_line,
-                std::string(scan_test::kNavigatorExe) + " " + scan_test::kPageUrl);
+                std::string(nav_world::kNavigatorExe) + " " + nav_world::kPageUrl);
       EXPECT_EQ(w.dde.Count("connect"), 0);
     }
     EXPECT_EQ(w.clipboard.Writes(), 0);
@@ -189,7 +189,7 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
-    ScanWorld w;
+    NavigatorWorld w;
     w.app.save.LocalDir = "D:\\KEEP\\OLD.H";
     cacheindex::ReportScanResult(w.app, false, c.result, w.saving);
     if (c.caption == nullptr) {
@@ -203,7 +203,7 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
 }
 
 TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
-  ScanWorld w;
+  NavigatorWorld w;
   w.app.save.LocalDir = "C:\\" + std::string(400, 'D') + ".H";
   cacheindex::ReportScanResult(w.app, false, -7, w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
@@ -212,7 +212,7 @@ TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
 }
 
 TEST(ReportScanResultTest, SaveResultOffersTheSaveIndexPage) {
-  ScanWorld w;
+  NavigatorWorld w;
   w.app.save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
   w.app.save.SaveIndexName = "HTTP_WWW.HTM";
   w.ui.answers = {shell::IdNo};
@@ -231,7 +231,7 @@ TEST(ReportScanResultTest, SaveResultOffersTheSaveIndexPage) {
   EXPECT_EQ(w.CheckServer(), -1);
   ASSERT_EQ(w.starter.calls.size(), 1u);
   EXPECT_EQ(w.starter.calls[0].command_line,
-            std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
+            std::string(nav_world::kNavigatorExe) + " file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
 }
 
 // The local directory of a save request (run letter L) is formed before the
@@ -252,20 +252,20 @@ TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScanWorld w;
+    NavigatorWorld w;
     std::string prepared;
     w.saving.prepare_local_dir = [&](shell::App&, const std::string& dir) {
       prepared = dir;
       return static_cast<int>(cacheindex::kScanNoLocalDir);
     };
-    w.WriteNavigator(ScanWorld::Pages(1));
+    w.WriteNavigator(NavigatorWorld::Pages(1));
     w.app.save.LocalDirName = c.name;
     w.app.save.SaveAddress = "http://www0";
     cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
     EXPECT_EQ(prepared, c.local_dir);
     EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW0");
     EXPECT_FALSE(w.app.FatFile.IsOpen());
-    EXPECT_FALSE(w.Exists(scan_test::kPagePath));
+    EXPECT_FALSE(w.Exists(nav_world::kPagePath));
     ASSERT_EQ(w.ui.boxes.size(), c.diskette ? 2u : 1u);
     if (c.diskette) {
       EXPECT_EQ(w.ui.boxes[0].text, "Insert diskette please !");
@@ -276,8 +276,8 @@ TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
 }
 
 TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(1));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(1));
   w.app.cmdline.args = {"l", "/", "http://www1", "D:\\OTHER"};
   w.app.save.SaveAddress = "typed";
   w.saving.prepare_local_dir = [](shell::App&, const std::string&) {
@@ -294,12 +294,12 @@ TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
 }
 
 TEST(RunScanTest, SaveRequestWithoutTheSavingStepsEndsSilently) {
-  ScanWorld w;
-  w.WriteNavigator(ScanWorld::Pages(1));
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(1));
   cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
   EXPECT_TRUE(w.ui.boxes.empty());
   EXPECT_FALSE(w.app.FatFile.IsOpen());
-  EXPECT_FALSE(w.Exists(scan_test::kPagePath));
+  EXPECT_FALSE(w.Exists(nav_world::kPagePath));
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "cacheindex/scan_command.h"
-#include "scan_world.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "support/navigator_world.h"
 #include "win/errors.h"
 #include "win/help.h"
 
 namespace {
 
-using scan_test::ScanWorld;
+using nav_world::NavigatorWorld;
 
 constexpr const char* kFirstRunMessage =
     "Configuration must be set on the first run or when reinstalling Navigator or "
@@ -22,10 +22,10 @@ constexpr const char* kFirstRunMessage =
 constexpr const char* kConfig = "C:\\SURFKEEP\\Surfkeep.CFG";
 
 // A world whose settings file points at its Navigator folder.
-struct ConfiguredWorld : ScanWorld {
+struct ConfiguredWorld : NavigatorWorld {
   explicit ConfiguredWorld(const std::string& options = "hfgtasnb") {
-    WriteFile(kConfig, "VER=5.00\r\nFAT=" + std::string(scan_test::kFatPath) + "\r\nRUN=" +
-                           scan_test::kNavigatorExe + "\r\nBMF=" + scan_test::kBookmarkFile +
+    WriteFile(kConfig, "VER=5.00\r\nFAT=" + std::string(nav_world::kFatPath) + "\r\nRUN=" +
+                           nav_world::kNavigatorExe + "\r\nBMF=" + nav_world::kBookmarkFile +
                            "\r\nWCP=C:\\SURFKEEP\\\r\nOPT=" + options + "\r\n");
     WriteNavigator(Pages(2));
   }
@@ -63,7 +63,7 @@ TEST(MainWinTest, ConfiguredStartShowsNothing) {
   forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
   EXPECT_TRUE(w.ui.boxes.empty());
-  EXPECT_EQ(w.app.settings.FatPath, scan_test::kFatPath);
+  EXPECT_EQ(w.app.settings.FatPath, nav_world::kFatPath);
 }
 
 TEST(MainWinTest, OptionZClosesAfterTheButtonWhateverTheResultButNotAfterTheMenuEntry) {
@@ -75,7 +75,7 @@ TEST(MainWinTest, OptionZClosesAfterTheButtonWhateverTheResultButNotAfterTheMenu
        {Case{false, shell::IdCancel}, Case{true, shell::IdCancel}, Case{true, shell::IdNo}}) {
     SCOPED_TRACE(c.fat_present);
     ConfiguredWorld w("hfgtasnbz");
-    if (!c.fat_present) std::filesystem::remove(w.Host(scan_test::kFatPath));
+    if (!c.fat_present) std::filesystem::remove(w.Host(nav_world::kFatPath));
     forms::TMainWin win(w.app, w.saving);
     win.FormCreate();
     w.ui.answers = {c.answer};
@@ -183,7 +183,7 @@ TEST(MainWinTest, RunNavigatorPutsTheCheckBackAndCloseLeavesItAlone) {
   EXPECT_EQ(w.CheckServer(), 1);
   EXPECT_FALSE(w.app.settings.VerifyChanged);
   ASSERT_EQ(w.starter.calls.size(), 1u);
-  EXPECT_EQ(w.starter.calls[0].command_line, std::string(scan_test::kNavigatorExe) + " ");
+  EXPECT_EQ(w.starter.calls[0].command_line, std::string(nav_world::kNavigatorExe) + " ");
   const int writes = w.registry.writes;
   win.Close();
   EXPECT_EQ(w.registry.writes, writes);
@@ -221,7 +221,7 @@ TEST(MainWinTest, SavedPagesAreRebuiltThenHandedOverAndTheButtonClosesWithZ) {
   EXPECT_EQ(rebuilt, (std::vector<std::string>{"hfgtasnbyz", "hfgtasnbz"}));
   ASSERT_EQ(w.starter.calls.size(), 1u);
   EXPECT_EQ(w.starter.calls[0].command_line,
-            std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/SAVED.HTM");
+            std::string(nav_world::kNavigatorExe) + " file:///C|/SURFKEEP/SAVED.HTM");
   EXPECT_TRUE(win.Closed());
 }
 
@@ -243,7 +243,7 @@ TEST(MainWinTest, GuideAlwaysStartsNavigatorEvenWithDde) {
   win.GuideinHTML1Click();
   ASSERT_EQ(w.starter.calls.size(), 1u);
   EXPECT_EQ(w.starter.calls[0].command_line,
-            std::string(scan_test::kNavigatorExe) + " file:///C|/SURFKEEP/webguide.htm");
+            std::string(nav_world::kNavigatorExe) + " file:///C|/SURFKEEP/webguide.htm");
   EXPECT_EQ(w.dde.Count("connect"), 0);
 }
 
@@ -298,7 +298,7 @@ TEST(MainWinTest, AnIoErrorIsReportedAndTheWindowStaysUsable) {
   w.starter.on_exec = nullptr;
   w.ui.answers = {shell::IdNo};
   shell::RunCommand(w.app, [&] { win.ScanCache1Click(); });
-  EXPECT_EQ(w.clipboard.GetText(), scan_test::kPageUrl);
+  EXPECT_EQ(w.clipboard.GetText(), nav_world::kPageUrl);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// What the commands that write a page (the cache index and the bookmark list)
+// share in the report of their result: result codes, messages and the limit
+// of a reported count.
+#pragma once
+
+#include <cstdint>
+
+namespace pages {
+
+inline constexpr int32_t kResultOutputFailed = -2;   // the page cannot be created
+inline constexpr int32_t kResultInputNotFound = -3;  // the input file is not found
+// Larger counts are never reported.
+inline constexpr int32_t kMaxReportedCount = 20000;
+
+// A count that the result question reports.
+constexpr bool ReportedCount(int32_t n) { return n >= 1 && n <= kMaxReportedCount; }
+
+inline constexpr const char* kResultCaption = "Surfkeep Result";
+inline constexpr const char* kInputNotFoundText =
+    "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !";
+inline constexpr const char* kOutputFailedText = "Unable to write output file!";
+// The last line of every result question.
+inline constexpr const char* kClickNoLine = "(Click No to Copy address to clipboard!)";
+
+}  // namespace pages
