@@ -1,6 +1,7 @@
 // DOS file attributes, and how they are read from and stored on the host:
-// read-only as the write permission bits, hidden, system and archive in the
-// user.DOSATTRIB extended attribute (hidden also for names beginning with ".").
+// hidden, system, archive and read-only in the user.DOSATTRIB extended
+// attribute (hidden also for names beginning with "."); a file is read-only
+// when it has no write permission bits, a folder when either says so.
 #pragma once
 
 #include <string>
@@ -21,7 +22,12 @@ enum : int {
 
 // Attributes of a file or folder, -1 when it does not exist.
 int GetFileAttributes(const Env& env, const std::string& dos_path);
-// Stores a file's or folder's DOS attributes; returns 0 or a DOS error code.
+// Stores a file's or folder's DOS attributes: the extended attribute first
+// (while the entry is still writable), then the permission bits (a read-only
+// file loses its write bits, a read-only folder keeps them, as DOS lets
+// programs create files in it). Returns 0 or the DOS error code of the step
+// that failed; a host without extended attributes fails a request for hidden
+// or system, and any attribute of a folder.
 int SetFileAttributes(const Env& env, const std::string& dos_path, int attr);
 
 }  // namespace win

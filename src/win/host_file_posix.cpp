@@ -63,6 +63,8 @@ int AttrOf(const fs::path& host, const std::string& name, const struct stat& st)
   int x = ReadDosAttrib(host);
   if (x >= 0) {
     attr |= x & (faHidden | faSysFile | faArchive);
+    // A read-only folder keeps its write bits: the attribute alone tells.
+    if (S_ISDIR(st.st_mode)) attr |= x & faReadOnly;
   } else if (!S_ISDIR(st.st_mode)) {
     attr |= faArchive;
   }
