@@ -10,14 +10,29 @@ namespace cacheindex {
 
 namespace {
 
-// Byte classes: name bytes 33..90 ("!" to "Z"), field test 32..127, type
-// bytes 33..127, address bytes 33..128.
+// Byte classes of the record's parts.
+constexpr unsigned char kNameLow = 33, kNameHigh = 90;   // "!" to "Z"
+constexpr unsigned char kTypeLow = 33, kTypeHigh = 127;  // "!" to DEL
+constexpr unsigned char kAddressLow = 33, kAddressHigh = 128;
+constexpr unsigned char kFieldLow = 32, kFieldHigh = 127;  // printable: no binary field
+
+// Lengths: a name is kept from 8 bytes, a type from 5.
+constexpr int kMinName = 8;
 constexpr int kMaxName = 12;
+constexpr int kMinType = 5;
 constexpr int kMaxType = 25;
 constexpr int kMaxAddress = 256;
+// Reads the search for the address start may take.
 constexpr int kAddressSearch = 150;
+// After the name's end byte: 25 bytes of binary fields; the byte after them
+// begins the type, unless the record has the long form, whose 12 more bytes
+// of fields come first.
+constexpr int kBinaryFields = 25;
+constexpr int kLongFormFields = 12;
+// The SSE2 scans handle 16 bytes at a time.
+constexpr int kVector = 16;
 
-inline bool FieldByte(unsigned char c) { return c >= 32 && c <= 127; }
+inline bool FieldByte(unsigned char c) { return c >= kFieldLow && c <= kFieldHigh; }
 inline bool DigitOrCapital(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
@@ -25,11 +40,11 @@ inline bool AddressStart(unsigned char p, unsigned char c) {
   return (p == 'h' && c == 't') || (p == 'g' && c == 'o') || (p == 'f' && c == 't');
 }
 
-// A small text of at most N bytes on the stack, with room for one 16-byte
+// A small text of at most N bytes on the stack, with room for one vector
 // store past its end.
 template <int N>
 struct Field {
-  char text[N + 16];
+  char text[N + kVector];
   int size = 0;
   void clear() { size = 0; }
   void push(unsigned char c) { text[size++] = static_cast<char>(c); }
@@ -38,7 +53,7 @@ struct Field {
 };
 
 // Length of the run at the start of from[0..n) of bytes within lo..hi; the
-// run is copied to out, which has room for n + 16 bytes.
+// run is copied to out, which has room for n + kVector bytes.
 inline long CopySpanInRange(const unsigned char* from, long n, unsigned char lo, unsigned char hi,
                             char* out) {
   long i = 0;
@@ -46,7 +61,7 @@ inline long CopySpanInRange(const unsigned char* from, long n, unsigned char lo,
   const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
   const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
+  for (; i + kVector <= n; i += kVector) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
     // In range when (b - lo) does not exceed hi - lo, as unsigned bytes.
@@ -69,7 +84,7 @@ inline long FirstInRange(const unsigned char* from, long n, unsigned char lo, un
   const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
   const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
+  for (; i + kVector <= n; i += kVector) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     __m128i over = _mm_subs_epu8(_mm_sub_epi8(v, low), width);
     int inside = _mm_movemask_epi8(_mm_cmpeq_epi8(over, zero));
@@ -115,7 +130,7 @@ inline long FirstStartByte(const unsigned char* from, long n) {
 #if defined(__SSE2__)
   const __m128i f = _mm_set1_epi8('f'), g = _mm_set1_epi8('g'), h = _mm_set1_epi8('h'),
                 m = _mm_set1_epi8('M');
-  for (; i + 16 <= n; i += 16) {
+  for (; i + kVector <= n; i += kVector) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, f), _mm_cmpeq_epi8(v, g)),
                                _mm_or_si128(_mm_cmpeq_epi8(v, h), _mm_cmpeq_epi8(v, m)));
@@ -152,7 +167,7 @@ inline void FindName(ByteReader& r, unsigned char& p, unsigned char& c) {
   }
 }
 
-// The search for the address start, at most 150 reads; j counts them. Bytes
+// The search for the address start, at most kAddressSearch reads; j counts them. Bytes
 // that cannot begin a start pair ("h", "g", "f" or "M") are handed out at once
 // while the budget allows.
 inline void FindAddressStart(ByteReader& r, unsigned char& p, unsigned char& c, int& j) {
@@ -202,32 +217,34 @@ read_name:
     name.clear();
     name.push('M');
     int i = 1;
-    i = ReadWhile(r, c, name, i, kMaxName, 33, 90);
-    if (r.Remains() && i < 8) goto restart;
+    i = ReadWhile(r, c, name, i, kMaxName, kNameLow, kNameHigh);
+    if (r.Remains() && i < kMinName) goto restart;
 
-    // The 25 bytes after the name's end byte must all lie outside 32..127.
-    if (r.UnreadCount() >= 26 + 12) {
+    // The binary fields after the name's end byte must all lie outside the
+    // printable bytes.
+    constexpr int kShortForm = kBinaryFields + 1;  // the fields and the type's first byte
+    if (r.UnreadCount() >= kShortForm + kLongFormFields) {
       const unsigned char* u = r.Unread();
-      const long printable = FirstInRange(u, 25, 32, 127);
-      if (printable < 25) {
+      const long printable = FirstInRange(u, kBinaryFields, kFieldLow, kFieldHigh);
+      if (printable < kBinaryFields) {
         c = u[printable];
         r.Skip(printable + 1);
         goto restart;
       }
-      c = u[25];
+      c = u[kBinaryFields];
       if (FieldByte(c)) {
-        r.Skip(26);
+        r.Skip(kShortForm);
       } else {
-        c = u[26 + 11];
-        r.Skip(26 + 12);
+        c = u[kShortForm + kLongFormFields - 1];
+        r.Skip(kShortForm + kLongFormFields);
       }
     } else {
-      for (int j = 1; j <= 26; ++j) {
+      for (int j = 1; j <= kShortForm; ++j) {
         c = r.Next();
-        if (j < 26 && FieldByte(c)) goto restart;
+        if (j < kShortForm && FieldByte(c)) goto restart;
       }
       if (!FieldByte(c)) {
-        for (int j = 0; j < 12; ++j) c = r.Next();
+        for (int j = 0; j < kLongFormFields; ++j) c = r.Next();
       }
     }
     if (!FieldByte(c)) goto restart;
@@ -236,9 +253,9 @@ read_name:
 read_type:
   type.clear();
   {
-    int k = ReadWhile(r, c, type, 0, kMaxType, 33, 127);
+    int k = ReadWhile(r, c, type, 0, kMaxType, kTypeLow, kTypeHigh);
     if (type.view().find("html") != std::string_view::npos) type.text[0] = 't';
-    if (r.Remains() && k < 5) goto restart;
+    if (r.Remains() && k < kMinType) goto restart;
   }
 
   {
@@ -251,7 +268,7 @@ read_type:
     if (!r.Remains()) goto next;
 
     address.push(p);
-    ReadWhile(r, c, address, 0, kMaxAddress - 1, 33, 128);
+    ReadWhile(r, c, address, 0, kMaxAddress - 1, kAddressLow, kAddressHigh);
     sink(name.view(), type.view(), address.view());
   }
 

@@ -11,9 +11,12 @@
 
 namespace cacheindex {
 
-// name: 1 to 12 bytes beginning with "M"; type: up to 25 bytes, its first byte
-// replaced by "t" when it holds "html"; address: 1 to 256 bytes (whether it
-// holds "://" is the caller's test).
+// name: 8 to 12 bytes from "!" to "Z", beginning with "M" and a digit or
+// capital; type: 5 to 25 bytes from "!" to DEL, its first byte replaced by "t"
+// when it holds "html"; address: up to 256 bytes from the pair "ht", "go" or
+// "ft" that the search finds within 150 bytes after the type (or from where
+// that search gave up), its further bytes from "!" to 128. Whether it holds
+// "://" is the caller's test.
 using RecordSink =
     std::function<void(std::string_view name, std::string_view type, std::string_view address)>;
 

@@ -64,7 +64,6 @@ std::string CacheIndexPagePath(const shell::App& app) {
 }
 
 void RunScan(shell::App& app, const std::string& letters, int& result, SaveRequest& saving) {
-  result = kScanNoMemory;
   shell::FormNavigatorDir(app);
   const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
   const std::string page = CacheIndexPagePath(app);
@@ -102,7 +101,7 @@ void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters,
                  SaveRequest& saving) {
   app.wait.Show();
   app.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
-  int result = kScanNoMemory;
+  int result = 0;  // every way through RunScan sets it
   RunScan(app, letters, result, saving);
   app.wait.Close();
   ReportScanResult(app, cache_mode, result, saving);

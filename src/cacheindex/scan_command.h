@@ -23,7 +23,7 @@ enum ScanResultCode : int32_t {
   kScanFatNotFound = pages::kResultInputNotFound,  // FAT.DB not found
   kScanDeclined = -5,    // the user declined while the local directory was prepared
   kScanNoLocalDir = -7,  // the local directory cannot be created
-  kScanNoMemory = -255,  // no memory for the index table; also the value before RunScan sets one
+  kScanNoMemory = -255,  // no memory for the index table
 };
 
 // The page a cache index run writes: ProgramDir + "CACHE.HTM".

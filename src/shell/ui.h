@@ -1,6 +1,6 @@
 // What the logic asks of a front end: message boxes, beeps, the cursor and the
 // progress window. The Qt front end draws real windows, the command line uses
-// stderr and scripted answers, tests use the recorder (ui_recorder.h).
+// stderr and scripted answers, tests use the recorder of tests/support.
 #pragma once
 
 #include <string>

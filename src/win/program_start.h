@@ -26,7 +26,6 @@ inline constexpr int SW_SHOWMINNOACTIVE = 7;
 inline constexpr int kExecFirstSuccess = 32;
 inline constexpr bool ExecStarted(int code) { return code >= kExecFirstSuccess; }
 inline constexpr int kExecStarted = 33;
-inline constexpr int kExecOutOfMemory = 0;
 inline constexpr int kExecFileNotFound = 2;
 inline constexpr int kExecPathNotFound = 3;
 inline constexpr int kExecAccessDenied = 5;
