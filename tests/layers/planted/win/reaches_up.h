@@ -1,0 +1,3 @@
+// A lower layer that reaches up.
+#include "forms/main_win.h"
+#include "win/env.h"
