@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "forms/main_win.h"
 #include "list_fixture.h"
 #include "shell/messages.h"
 #include "support/dde_fake.h"
@@ -159,22 +158,6 @@ TEST(ScanBookmarksCommandTest, FullDiskIsReportedAsIoErrorWithoutTheQuestion) {
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep");
   EXPECT_EQ(w.clipboard.Writes(), 0);
   EXPECT_TRUE(w.starter.calls.empty());
-}
-
-TEST(ScanBookmarksCommandTest, MainWindowMenuAndButtonRunTheCommand) {
-  ListHandOverWorld w;
-  w.WriteBookmarks(kTwoBookmarks);
-  cacheindex::NoSaving saving;
-  forms::TMainWin main_win(w.app, saving);
-  main_win.ScanBookmarks1Click();
-  ASSERT_EQ(w.ui.boxes.size(), 1u);
-  EXPECT_EQ(w.ui.boxes[0].text, kQuestion);
-  EXPECT_FALSE(main_win.Closed());
-  // The button closes the window afterwards with option letter z.
-  w.app.settings.OptionString = "hfgtasnbz";
-  main_win.ScanBookButtonClick();
-  EXPECT_EQ(w.ui.boxes.size(), 2u);
-  EXPECT_TRUE(main_win.Closed());
 }
 
 }  // namespace

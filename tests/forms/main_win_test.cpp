@@ -301,4 +301,23 @@ TEST(MainWinTest, AnIoErrorIsReportedAndTheWindowStaysUsable) {
   EXPECT_EQ(w.clipboard.GetText(), nav_world::kPageUrl);
 }
 
+// The bookmark list from the menu entry and from the button.
+TEST(ScanBookmarksCommandTest, MainWindowMenuAndButtonRunTheCommand) {
+  NavigatorWorld w;
+  w.WriteFile(nav_world::kBookmarkFile,
+              "<TITLE>b</TITLE>\r\n<A HREF=\"http://a/\">a</A>\r\n<A HREF=\"ftp://b/\">b</A>\r\n");
+  forms::TMainWin main_win(w.app, w.saving);
+  main_win.ScanBookmarks1Click();
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text,
+            "2 addresses in output list BOOKLIST.HTM.\r\n\r\nSend the list to Navigator now ? \r\n"
+            "(Click No to Copy address to clipboard!)");
+  EXPECT_FALSE(main_win.Closed());
+  // The button closes the window afterwards with option letter z.
+  w.app.settings.OptionString = "hfgtasnbz";
+  main_win.ScanBookButtonClick();
+  EXPECT_EQ(w.ui.boxes.size(), 2u);
+  EXPECT_TRUE(main_win.Closed());
+}
+
 }  // namespace
