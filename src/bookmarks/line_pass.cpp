@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pages/body_tags.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
 
@@ -15,7 +16,6 @@ using shell::PosFrom;
 
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kRuleAfterHeading = "\r\n<HR size=5 width=100%>\r\n";
 }  // namespace
 
 LinePass::LinePass(const ListLetters& letters, std::string header, PieceWriter write,
@@ -40,7 +40,8 @@ void LinePass::TakePlainLine(std::string& line, const std::string& upper) {
   }
   line += kLineEnd;
   write_(line);
-  if (Pos("</H1>", upper) > 0) write_(kRuleAfterHeading);
+  if (Pos("</H1>", upper) > 0)
+    write_(std::string(kLineEnd) + std::string(pages::kRule) + std::string(kLineEnd));
 }
 
 bool LinePass::Kept(const std::string& upper) const {
