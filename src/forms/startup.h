@@ -41,6 +41,8 @@ class ProgramServices {
 
   // The steps of a save request, handed to the main window.
   cacheindex::SaveRequest& saving() { return saving_; }
+  // The host's program start, for a front end that collects ended programs.
+  win::HostProgramStarter& host_starter() { return *host_->starter; }
 
  private:
   std::unique_ptr<win::HostServices> host_;

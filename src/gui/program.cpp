@@ -36,6 +36,7 @@ GuiProgram::GuiProgram(const GuiOptions& options, std::filesystem::path exe)
       exe_(std::move(exe)),
       env_(options.prefix.empty() ? win::Env::DefaultPrefix()
                                   : std::filesystem::path(options.prefix)),
+      clipboard_(env_),
       app_(env_, ui_, clipboard_) {
   for (size_t k = 0; k < options_.args.size() && k < 4; ++k)
     app_.cmdline.args[k] = options_.args[k];
@@ -76,6 +77,9 @@ int GuiProgram::Start() {
   QGuiApplication::setDesktopFileName(QStringLiteral("surfkeep"));  // the installed entry
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/surfkeep/surfkeep.png")));
   services_ = std::make_unique<forms::ProgramServices>(app_, help_window_);
+  // Programs the window starts are collected when they end.
+  starter_ = std::make_unique<ReapingStarter>(services_->host_starter());
+  app_.starter = starter_.get();
   // 4. The windows in their order: the main window (FormCreate), the about
   // box, then the progress window. Only the main window will be shown.
   main_win_ = std::make_unique<forms::TMainWin>(app_, services_->saving());

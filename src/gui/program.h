@@ -15,6 +15,7 @@
 #include "gui/help_window.h"
 #include "gui/main_view.h"
 #include "gui/qt_ui.h"
+#include "gui/reaping_starter.h"
 #include "gui/wait_view.h"
 #include "shell/app.h"
 #include "win/env.h"
@@ -64,6 +65,7 @@ class GuiProgram {
   shell::App app_;
   HelpWindow help_window_;
   std::unique_ptr<forms::ProgramServices> services_;
+  std::unique_ptr<ReapingStarter> starter_;
   std::unique_ptr<forms::TMainWin> main_win_;
   std::unique_ptr<MainView> main_view_;
   std::unique_ptr<AboutView> about_view_;

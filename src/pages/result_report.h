@@ -1,6 +1,6 @@
 // What the commands that write a page (the cache index and the bookmark list)
-// share in the report of their result: result codes, messages and the limit
-// of a reported count.
+// share in the report of their result: result codes, messages and which
+// counts the result question reports.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,9 @@ namespace pages {
 
 inline constexpr int32_t kResultOutputFailed = -2;   // the page cannot be created
 inline constexpr int32_t kResultInputNotFound = -3;  // the input file is not found
-// Larger counts are never reported.
-inline constexpr int32_t kMaxReportedCount = 20000;
-
-// A count that the result question reports.
-constexpr bool ReportedCount(int32_t n) { return n >= 1 && n <= kMaxReportedCount; }
+// A count that the result question reports: every count of 1 or more,
+// however large, so that no success ends without a word.
+constexpr bool ReportedCount(int32_t n) { return n >= 1; }
 
 inline constexpr const char* kResultCaption = "Surfkeep Result";
 inline constexpr const char* kInputNotFoundText =

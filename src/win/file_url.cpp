@@ -1,5 +1,6 @@
 #include "win/file_url.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "win/ascii.h"
@@ -23,11 +24,12 @@ bool Unreserved(unsigned char c) {
          c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-std::string PercentEncode(const std::string& path) {
+// keep: bytes that stay as they are besides the unreserved ones.
+std::string PercentEncode(const std::string& path, const char* keep = "") {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : path) {
-    if (Unreserved(c)) {
+    if (Unreserved(c) || (c != '\0' && std::strchr(keep, c) != nullptr)) {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -63,6 +65,15 @@ std::string HostFileUrl(const Env& env, const std::string& url) {
   std::filesystem::path resolved = std::filesystem::weakly_canonical(host, ec);
   if (!ec && !resolved.empty()) host = resolved;
   return "file://" + PercentEncode(host.string()) + fragment;
+}
+
+std::string HostAddress(const Env& env, const std::string& text) {
+  if (IsDosFileUrl(text)) return HostFileUrl(env, text);
+  if (!StartsWithNoCase(text, "file://")) return text;
+  size_t hash = text.find('#');
+  std::string path = text.substr(7, hash == std::string::npos ? std::string::npos : hash - 7);
+  std::string fragment = hash == std::string::npos ? "" : text.substr(hash);
+  return text.substr(0, 7) + PercentEncode(path, "%:@!$&'()*+,;=") + fragment;
 }
 
 }  // namespace win

@@ -18,4 +18,10 @@ bool IsDosFileUrl(const std::string& url);
 // unchanged.
 std::string HostFileUrl(const Env& env, const std::string& url);
 
+// The address a host browser is given for a text: a DOS file URL becomes the
+// host file URL; in a "file://" URL the bytes a URL cannot hold as they are
+// (a blank of a path that came in two words) are percent-encoded, escapes
+// and a "#fragment" kept; any other text is returned unchanged.
+std::string HostAddress(const Env& env, const std::string& text);
+
 }  // namespace win

@@ -13,7 +13,7 @@
 namespace win {
 
 struct HostServices {
-  std::unique_ptr<ProgramStarter> starter;
+  std::unique_ptr<HostProgramStarter> starter;
   std::unique_ptr<DdeClient> dde;
   std::unique_ptr<Registry> registry;
 };

@@ -135,7 +135,7 @@ HostProgramStarter::HostProgramStarter(Env& env, std::string application_dir, in
       application_dir_(std::move(application_dir)),
       ready_timeout_ms_(ready_timeout_ms) {}
 
-HostProgramStarter::~HostProgramStarter() { ReapChildren(); }
+HostProgramStarter::~HostProgramStarter() { ReapEnded(); }
 
 std::string HostProgramStarter::FindProgram(const std::string& dos_name) const {
   if (dos_name.empty()) return {};
@@ -205,18 +205,21 @@ ParsedCommandLine HostProgramStarter::Parse(const std::string& command_line) con
   return p;
 }
 
-void HostProgramStarter::ReapChildren() {
+bool HostProgramStarter::ReapEnded() {
   for (auto it = running_.begin(); it != running_.end();) {
-    if (::waitpid(*it, nullptr, WNOHANG) != 0) {
+    pid_t r = ::waitpid(*it, nullptr, WNOHANG);
+    if (r < 0 && errno == EINTR) continue;
+    if (r != 0) {  // ended and collected, or no longer a child of ours
       it = running_.erase(it);
     } else {
       ++it;
     }
   }
+  return !running_.empty();
 }
 
 int HostProgramStarter::WinExec(const std::string& command_line, int show) {
-  ReapChildren();
+  ReapEnded();
   ParsedCommandLine p = Parse(command_line);
   if (p.host_program.empty()) return p.error;
 

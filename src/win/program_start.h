@@ -88,9 +88,13 @@ class HostProgramStarter : public ProgramStarter {
   // Every successful start, in order.
   const std::vector<Started>& started() const { return started_; }
 
+  // Collects the started programs that have ended, without waiting for the
+  // others, so that none stays behind as a zombie. True while some still run.
+  // Only this starter's own children are collected.
+  bool ReapEnded();
+
  private:
   std::string FindProgram(const std::string& dos_name) const;
-  void ReapChildren();
 
   Env& env_;
   std::string application_dir_;

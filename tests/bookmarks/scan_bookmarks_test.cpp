@@ -127,14 +127,22 @@ TEST(ScanBookmarksCommandTest, FailureAndEmptyResultsShowTheirBoxes) {
   EXPECT_NE(w.List().find("<p><b>Addresses: 0</b><p>"), std::string::npos);
 }
 
-TEST(ScanBookmarksCommandTest, CountAboveTwentyThousandShowsNothing) {
+// A count above 20000 once ended in silence after the list was written: it
+// gets the result question like every other count, and No copies the address.
+TEST(ScanBookmarksCommandTest, CountAboveTwentyThousandGetsTheQuestion) {
   std::string file;
   for (int i = 0; i < 20001; ++i) file += "<A HREF=\"http://a/\">a</A>\r\n";
   ListHandOverWorld w;
   w.WriteBookmarks(file);
+  w.ui.answers = {shell::IdNo};
   ScanBookmarksCommand(w.app);
-  EXPECT_TRUE(w.ui.boxes.empty());
   EXPECT_NE(w.List().find("<p><b>Addresses: 20001</b><p>"), std::string::npos);
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Result");
+  EXPECT_EQ(w.ui.boxes[0].text,
+            "20001 addresses in output list BOOKLIST.HTM.\r\n\r\nSend the list to Navigator now ? "
+            "\r\n(Click No to Copy address to clipboard!)");
+  EXPECT_EQ(w.clipboard.GetText(), kListUrl);
 }
 
 TEST(ScanBookmarksCommandTest, FullDiskIsReportedAsIoErrorWithoutTheQuestion) {

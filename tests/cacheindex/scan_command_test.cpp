@@ -185,7 +185,10 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
       {-7, "Surfkeep Error", "Unable to create local directory: \r\n\r\nD:\\KEEP\\OLD.H"},
       {-255, "Surfkeep Error", "Error during processing!\r\n\r\nNot enough memory"},
       {-4, nullptr, nullptr},
-      {20001, nullptr, nullptr},
+      // Every count gets the result question, also one above 20000.
+      {20001, "Surfkeep Result",
+       "20001 files transfered.\r\n\r\nIndex of saved pages is :\r\nD:\\KEEP\\OLD.H\\"
+       "\r\n\r\nSend the index to Navigator now ? \r\n(Click No to Copy address to clipboard!)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
@@ -200,6 +203,18 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
     EXPECT_EQ(w.ui.boxes[0].caption, c.caption);
     EXPECT_EQ(w.ui.boxes[0].text, c.text);
   }
+}
+
+// A cache index of more than 20000 addresses once wrote CACHE.HTM and then
+// showed nothing: its count gets the question too, and the answers work.
+TEST(ReportScanResultTest, CacheIndexAboveTwentyThousandAddressesIsOffered) {
+  NavigatorWorld w;
+  w.ui.answers = {shell::IdNo};
+  cacheindex::ReportScanResult(w.app, true, 20001, w.saving);
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Result");
+  EXPECT_EQ(w.ui.boxes[0].text, "20001" + std::string(kResultQuestion).substr(1));
+  EXPECT_EQ(w.clipboard.GetText(), nav_world::kPageUrl);
 }
 
 TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {

@@ -1,6 +1,6 @@
 // A whole "Scan Cache" through the window on the demo Navigator profile: the
 // progress window drawn while the command holds the thread, the result
-// question, and the page's file URL on the desktop clipboard.
+// question, and the page's host file URL on the desktop clipboard.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -51,7 +51,10 @@ TEST(ScanRun, ScanCacheButtonShowsProgressThenOffersThePage) {
   EXPECT_EQ(world.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   EXPECT_NE(world.boxes[0].text.find(" addresses found and listed in CACHE.HTM."),
             std::string::npos);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("file:///C|/SURFKEEP/CACHE.HTM"));
+  // The desktop holds the page's host file URL; the program its own text.
+  const std::string page = std::filesystem::canonical(world.Host("C:\\SURFKEEP\\CACHE.HTM"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString("file://" + page));
+  EXPECT_EQ(program.app().clipboard.GetText(), "file:///C|/SURFKEEP/CACHE.HTM");
   EXPECT_NE(world.ReadFile("C:\\SURFKEEP\\CACHE.HTM").find("</HTML>"), std::string::npos);
   EXPECT_TRUE(program.main_view()->isVisible()) << "no auto close without letter z";
 }

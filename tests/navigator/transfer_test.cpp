@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <thread>
+
 #include "shell/messages.h"
 #include "shell/strings.h"
 #include "standin_process.h"
@@ -282,7 +284,7 @@ class TransferProcessTest : public ::testing::Test {
     runs = w.prefix() / "runs.log";
   }
   ~TransferProcessTest() override {
-    auto* real = static_cast<win::HostProgramStarter*>(services->starter.get());
+    auto* real = services->starter.get();
     for (const auto& s : real->started()) ::kill(s.pid, SIGTERM);
   }
   std::vector<std::string> Standin(std::vector<std::string> extra) {
@@ -402,6 +404,45 @@ TEST_F(TransferProcessTest, ShellCharactersInProgramAndUrlAreData) {
   for (const char* name : {"PWNED", "PWNED2", "PWNED3"}) {
     EXPECT_FALSE(w.Exists(std::string("C:\\") + name)) << name;
   }
+}
+
+// Navigator's program is the stand-in; every start with a page gets that page
+// opened: the first one serves and opens it, each later one hands its page to
+// the first over DDE and ends. A program folder with a blank passes the page
+// in two words, which make one address again.
+TEST_F(TransferProcessTest, EveryStartOfTheStandinWithAPageOpensIt) {
+  std::string bin = testing_support::StandinBinary();
+  ASSERT_EQ(bin.find(' '), std::string::npos);
+  ASSERT_EQ(log.string().find(' '), std::string::npos);
+  w.app.settings.NavigatorExe = w.env.FromHost(bin) + " --log " + log.string() + " --idle-exit 60";
+  const char* pages[] = {"C:\\SURF KEEP\\CACHE.HTM", "C:\\SURF KEEP\\BOOKLIST.HTM",
+                         "C:\\SURF KEEP\\CACHE.HTM"};
+  std::string expected;
+  for (const char* page : pages) {
+    w.WriteFile(page, "x");
+    navigator::RunNavigator(w.app, page);
+    std::string name = std::string(page).substr(std::string(page).rfind('\\') + 1);
+    std::string url =
+        "file://" + std::filesystem::canonical(w.Host("C:\\")).string() + "/SURF%20KEEP/" + name;
+    expected += expected.empty() ? url + "\n" : url + ",,0xFFFFFFFF,0x0,,,\n";
+  }
+  EXPECT_EQ(WaitForLines(log, 3), expected);
+  EXPECT_TRUE(w.ui.boxes.empty());
+  auto* real = services->starter.get();
+  ASSERT_EQ(real->started().size(), 3u);
+  // The later starts ended once their page was handed over (and were
+  // collected); the first still serves.
+  auto gone = [&](pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+      real->ReapEnded();
+      if (::kill(pid, 0) != 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  EXPECT_TRUE(gone(real->started()[1].pid));
+  EXPECT_TRUE(gone(real->started()[2].pid));
+  EXPECT_EQ(::kill(real->started()[0].pid, 0), 0);
 }
 
 TEST(StandinTest, OpensTheUrlOfTheFirstFieldAndEndsWhenIdle) {

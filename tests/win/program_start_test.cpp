@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,31 @@ TEST_F(ProgramStartTest, WaitsUntilTheStartedProgramIsReady) {
   EXPECT_TRUE(std::filesystem::exists(marker));
   ASSERT_EQ(starter.started().size(), 1u);
   EXPECT_EQ(::kill(starter.started()[0].pid, 0), 0);
+}
+
+TEST_F(ProgramStartTest, ProgramsThatEndAfterTheirStartAreCollectedWithoutWaiting) {
+  Script("C:\\BIN\\brief.sh", "echo 1 >&\"$SURFKEEP_READY_FD\"\nsleep 0.2\n");
+  Script("C:\\BIN\\long.sh", "echo 1 >&\"$SURFKEEP_READY_FD\"\nexec sleep 30\n");
+  ASSERT_GE(starter.WinExec("C:\\BIN\\brief.sh", win::SW_SHOWNORMAL), 32);
+  ASSERT_GE(starter.WinExec("C:\\BIN\\long.sh", win::SW_SHOWNORMAL), 32);
+  const pid_t brief = starter.started()[0].pid;
+  const pid_t running = starter.started()[1].pid;
+  // The brief one ends and, until it is collected, stays a zombie.
+  auto state = [](pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+  };
+  for (int i = 0; i < 500 && state(brief) != 'Z'; ++i) ::usleep(10000);
+  ASSERT_EQ(state(brief), 'Z');
+  EXPECT_TRUE(starter.ReapEnded()) << "the long one still runs";
+  EXPECT_EQ(state(brief), '?') << "collected";
+  EXPECT_EQ(state(running), 'S');
+  ::kill(running, SIGKILL);
+  for (int i = 0; i < 500 && starter.ReapEnded(); ++i) ::usleep(10000);
+  EXPECT_FALSE(starter.ReapEnded());
+  EXPECT_EQ(state(running), '?');
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // surfkeep-navigator: stands in for the browser on the DDE topic WWW_OpenURL.
 //
 //   surfkeep-navigator [--prefix DIR] [--service NAME]... [--log FILE]
-//                      [--open-with COMMAND] [--idle-exit SECONDS] [URL...]
+//                      [--open-with COMMAND] [--idle-exit SECONDS] [WORD...]
 //
 // Serves each named service (default "Netscape"). For each request it opens
 // the URL of the item's first field with xdg-open (or COMMAND, one program
 // run with the URL as its only argument, never through a shell), after
 // translating file:///X|/... through the prefix's drives; with --log it
-// appends the item text as received, one line per request, instead. URLs on
-// its own command line are handled the same way, as the browser's command
-// line would be. Prints "ready" once it serves; ends on SIGTERM or SIGINT, or
-// after SECONDS without a request.
+// appends the item text as received, one line per request, instead.
+//
+// Its other words, joined by single blanks, are one address, as a browser
+// reads the rest of its command line: a page path with blanks arrives in
+// several words. The address is opened (or logged) like a request. When
+// another browser already serves, the address is handed to it over DDE and
+// this one ends; when that one does not take it, this one opens it itself.
+// Prints "ready" once it serves; ends on SIGTERM or SIGINT, or after SECONDS
+// without a request.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -34,6 +39,8 @@ extern char** environ;
 namespace {
 
 constexpr const char* kTopic = "WWW_OpenURL";
+// How long a running browser may take to answer a handed-over address.
+constexpr int kHandOverTimeoutMs = 10000;
 
 win::DdeServer* g_server = nullptr;
 
@@ -63,14 +70,39 @@ struct Options {
   std::string log;
   std::string open_with = "xdg-open";
   double idle_exit = 0;
-  std::vector<std::string> urls;
+  std::vector<std::string> words;  // the address, in the words it came in
 };
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+// The WWW_OpenURL item that opens an address in the last active window; an
+// address with a comma or a quote is quoted, so it stays the first field.
+std::string OpenUrlItem(const std::string& address) {
+  bool quote = address.find_first_of(",\"") != std::string::npos;
+  return (quote ? "\"" + address + "\"" : address) + ",,0xFFFFFFFF,0x0,,,";
+}
+
+// Hands the address to the browser that already serves the service. True
+// when that browser took it (or, for no address, answered at all).
+bool HandOver(const win::Env& env, const std::string& service, const std::string& address) {
+  win::SocketDdeClient client(win::DdeDir(env.Prefix()));
+  win::HConv conv = client.Connect(service, kTopic);
+  if (conv == 0) return false;
+  bool taken =
+      address.empty() || client.Request(conv, OpenUrlItem(address), kHandOverTimeoutMs).has_value();
+  client.Disconnect(conv);
+  return taken;
+}
 
 int Usage(const char* message) {
   std::fprintf(stderr, "surfkeep-navigator: %s\n", message);
   std::fprintf(stderr,
                "usage: surfkeep-navigator [--prefix DIR] [--service NAME]... [--log FILE]"
-               " [--open-with COMMAND] [--idle-exit SECONDS] [URL...]\n");
+               " [--open-with COMMAND] [--idle-exit SECONDS] [WORD...]\n");
   return 2;
 }
 
@@ -78,12 +110,13 @@ class Navigator {
  public:
   Navigator(const Options& o, const win::Env& env) : o_(o), env_(env) {}
 
+  // A request's item, or (is_item false) the address of the command line.
   void Handle(const std::string& text, bool is_item) {
     if (!o_.log.empty()) {
       Log(text);
       return;
     }
-    Open(win::HostFileUrl(env_, is_item ? FirstField(text) : text));
+    Open(win::HostAddress(env_, is_item ? FirstField(text) : text));
   }
 
  private:
@@ -151,11 +184,13 @@ int main(int argc, char** argv) {
         return Usage("--idle-exit needs seconds");
       }
     } else if (a == "--") {
-      for (++i; i < argc; ++i) o.urls.push_back(argv[i]);
-    } else if (!a.empty() && a[0] == '-') {
+      for (++i; i < argc; ++i) o.words.push_back(argv[i]);
+    } else if (o.words.empty() && a.size() > 1 && a[0] == '-') {
       return Usage(("unknown option " + a).c_str());
     } else {
-      o.urls.push_back(a);
+      // Once the address has begun, a word with a dash is a part of it
+      // (a folder "A -B" splits into "A" and "-B").
+      o.words.push_back(a);
     }
   }
   if (o.services.empty()) o.services.push_back("Netscape");
@@ -184,12 +219,15 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   g_server = &server;
 
+  const std::string address = win::HostAddress(env, JoinWords(o.words));
   for (const auto& service : o.services) {
-    if (!server.Serve(service)) {
-      std::fprintf(stderr, "surfkeep-navigator: %s\n", server.error().c_str());
-      g_server = nullptr;
-      return 1;
-    }
+    if (server.Serve(service)) continue;
+    g_server = nullptr;
+    if (HandOver(env, service, address)) return 0;
+    std::fprintf(stderr, "surfkeep-navigator: %s\n", server.error().c_str());
+    // The page handed to this start is opened all the same.
+    if (!address.empty()) navigator.Handle(address, false);
+    return 1;
   }
   std::printf("ready\n");
   std::fflush(stdout);
@@ -203,7 +241,7 @@ int main(int argc, char** argv) {
     }
     ::unsetenv("SURFKEEP_READY_FD");
   }
-  for (const auto& url : o.urls) navigator.Handle(url, false);
+  if (!address.empty()) navigator.Handle(address, false);
 
   server.Run(static_cast<int>(o.idle_exit * 1000));
   g_server = nullptr;
