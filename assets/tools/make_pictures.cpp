@@ -1,5 +1,6 @@
 // Draws the pictures that ship with the program: the product picture of the
-// main window (400 x 128), the tiling background paper of the generated pages
+// main window (400 x 128, and 800 x 256 as product@2x.png for screens of
+// twice the density), the tiling background paper of the generated pages
 // (bkground.jpg) and the program's icon. Everything is computed here, so the
 // pictures can be made again at any time:
 //
@@ -33,52 +34,58 @@ struct Lcg {
 QPainterPath Wave(double width, double base, double amplitude, double length, double phase) {
   QPainterPath path;
   path.moveTo(0, base);
-  for (int x = 0; x <= width; x += 2) {
+  for (int x = 0; x <= width; ++x) {
     path.lineTo(x, base + amplitude * std::sin(2 * kPi * x / length + phase));
   }
   return path;
 }
 
-QImage ProductPicture() {
-  QImage image(400, 128, QImage::Format_RGB32);
+// The product picture drawn at scale times its size. The waves keep to the
+// bottom band, below the lowest line of text.
+QImage ProductPicture(int scale) {
+  QImage image(400 * scale, 128 * scale, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(scale, scale);
   QLinearGradient sky(0, 0, 0, 128);
   sky.setColorAt(0.0, QColor(8, 40, 72));
   sky.setColorAt(0.55, QColor(18, 96, 120));
   sky.setColorAt(1.0, QColor(10, 70, 50));
-  p.fillRect(image.rect(), sky);
+  p.fillRect(QRect(0, 0, 400, 128), sky);
 
-  // Rolling waves along the bottom, back to front.
+  // Rolling waves along the bottom, back to front: their crests stay below
+  // row 100, clear of the text above them (whose box ends at row 88).
   const QColor waves[] = {QColor(30, 140, 150), QColor(40, 170, 140), QColor(70, 200, 120)};
   for (int k = 0; k < 3; ++k) {
-    QPainterPath path = Wave(400, 92 + 10 * k, 5 - k, 120 - 25 * k, k * 1.7);
+    const double base = 105 + 8 * k, amplitude = 4 - k;
+    QPainterPath path = Wave(400, base, amplitude, 120 - 25 * k, k * 1.7);
     path.lineTo(400, 128);
     path.lineTo(0, 128);
     path.closeSubpath();
     p.fillPath(path, waves[k]);
     p.setPen(QPen(QColor(220, 255, 235, 150), 1.2));
-    p.drawPath(Wave(400, 92 + 10 * k, 5 - k, 120 - 25 * k, k * 1.7));
+    p.drawPath(Wave(400, base, amplitude, 120 - 25 * k, k * 1.7));
   }
 
   // The "kept page": a sheet with lines and a folded corner, on the left.
   QPainterPath sheet;
-  sheet.moveTo(26, 18);
-  sheet.lineTo(70, 18);
-  sheet.lineTo(84, 32);
-  sheet.lineTo(84, 88);
-  sheet.lineTo(26, 88);
+  sheet.moveTo(26, 14);
+  sheet.lineTo(70, 14);
+  sheet.lineTo(84, 28);
+  sheet.lineTo(84, 84);
+  sheet.lineTo(26, 84);
   sheet.closeSubpath();
   p.fillPath(sheet, QColor(250, 250, 240));
   p.setPen(QPen(QColor(20, 60, 40), 1.5));
   p.drawPath(sheet);
   QPainterPath fold;
-  fold.moveTo(70, 18);
-  fold.lineTo(70, 32);
-  fold.lineTo(84, 32);
+  fold.moveTo(70, 14);
+  fold.lineTo(70, 28);
+  fold.lineTo(84, 28);
   p.drawPath(fold);
   p.setPen(QPen(QColor(0, 120, 60), 2));
-  for (int y = 42; y <= 78; y += 9) p.drawLine(34, y, y == 78 ? 60 : 76, y);
+  for (int y = 38; y <= 74; y += 9) p.drawLine(34, y, y == 74 ? 60 : 76, y);
 
   // The name and what the program does.
   QFont title(QStringLiteral("sans-serif"));
@@ -87,21 +94,21 @@ QImage ProductPicture() {
   title.setPixelSize(44);
   p.setFont(title);
   p.setPen(QColor(0, 30, 20, 160));
-  p.drawText(QRect(104, 14, 290, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Surfkeep"));
+  p.drawText(QRect(104, 10, 290, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Surfkeep"));
   p.setPen(QColor(120, 255, 140));
-  p.drawText(QRect(102, 12, 290, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Surfkeep"));
+  p.drawText(QRect(102, 8, 290, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Surfkeep"));
 
   QFont line(QStringLiteral("sans-serif"));
   line.setStyleHint(QFont::SansSerif);
   line.setPixelSize(12);
   p.setFont(line);
   p.setPen(QColor(230, 250, 240));
-  p.drawText(QRect(104, 62, 290, 18), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRect(104, 58, 290, 18), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("Cache index, bookmark list and saved pages"));
   line.setPixelSize(11);
   p.setFont(line);
   p.setPen(QColor(190, 230, 215));
-  p.drawText(QRect(104, 78, 290, 14), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRect(104, 74, 290, 14), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("for browsing off-line   \u2022   32 ver. 5.00"));
   p.end();
   return image;
@@ -185,7 +192,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
-  bool ok = Save(ProductPicture(), out + "product.png", "PNG");
+  bool ok = Save(ProductPicture(1), out + "product.png", "PNG");
+  ok = Save(ProductPicture(2), out + "product@2x.png", "PNG") && ok;
   ok = Save(BackgroundPaper(), out + "bkground.jpg", "JPEG", 90) && ok;
   ok = Save(Icon(64), out + "surfkeep.png", "PNG") && ok;
   ok = Save(Icon(256), out + "surfkeep-256.png", "PNG") && ok;

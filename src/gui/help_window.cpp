@@ -1,11 +1,13 @@
 #include "gui/help_window.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "gui/form_font.h"
+#include "gui/window_frame.h"
 
 namespace gui {
 
@@ -39,11 +41,28 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void HelpWindow::ShowPage(const std::filesystem::path& host_page) {
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(host_page.string())));
+  if (!isVisible()) PlaceByAnchor();
   show();
   raise();
   activateWindow();
 }
 
 void HelpWindow::CloseHelp() { hide(); }
+
+void HelpWindow::PlaceByAnchor() {
+  if (anchor_ == nullptr || !anchor_->isVisible() || anchor_->screen() == nullptr) return;
+  // This window's frame will be as thick as the anchor's: same window manager.
+  const QSize frame = anchor_->frameGeometry().size() - anchor_->geometry().size();
+  move(PlaceBeside(anchor_->frameGeometry(), size() + frame,
+                   anchor_->screen()->availableGeometry()));
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 }  // namespace gui

@@ -1,5 +1,7 @@
 // The help window: the shipped HTML help pages in a browser window of their
-// own, with links between the topics and back and forward.
+// own, with links between the topics and back and forward. It opens beside
+// the main window (or centred on it when the screen has no room beside it),
+// and Escape closes it.
 #pragma once
 
 #include <QTextBrowser>
@@ -16,10 +18,19 @@ class HelpWindow : public QWidget, public win::HelpViewer {
   void ShowPage(const std::filesystem::path& host_page) override;
   void CloseHelp() override;
 
+  // The window the help opens by; none: where the window manager puts it.
+  void SetAnchor(QWidget* window) { anchor_ = window; }
+
   QTextBrowser* browser() const { return browser_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void PlaceByAnchor();
+
   QTextBrowser* browser_;
+  QWidget* anchor_ = nullptr;
 };
 
 }  // namespace gui

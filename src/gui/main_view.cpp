@@ -24,6 +24,13 @@ constexpr const char* kHelpContextProperty = "helpContext";
 
 }  // namespace
 
+QPixmap ProductPicture(qreal ratio) {
+  if (ratio <= 1.0) return QPixmap(QStringLiteral(":/surfkeep/product.png"));
+  QPixmap sharp(QStringLiteral(":/surfkeep/product@2x.png"));
+  sharp.setDevicePixelRatio(2.0);
+  return sharp;
+}
+
 MainClient::MainClient(QWidget* parent) : QWidget(parent) {
   setFixedSize(forms::TMainWin::kClientWidth, forms::TMainWin::kClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,7 +59,7 @@ MainView::MainView(shell::App& app, forms::TMainWin& form, QWidget* parent)
   const forms::PictureDesign& place = forms::kSurfkeepImage1;
   picture_->setGeometry(place.Left, place.Top, place.Width, place.Height);
   picture_->setScaledContents(true);
-  picture_->setPixmap(QPixmap(QStringLiteral(":/surfkeep/product.png")));
+  picture_->setPixmap(ProductPicture(devicePixelRatioF()));
 
   for (const forms::ButtonDesign& design : forms::MainWinButtons()) {
     auto* button = new QPushButton(QString::fromLatin1(design.Caption), client_);
@@ -63,6 +70,8 @@ MainView::MainView(shell::App& app, forms::TMainWin& form, QWidget* parent)
     black.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(black);
     button->setVisible(design.Visible);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
     auto handler = design.Handler;
     connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
     buttons_[design.Name] = button;
@@ -90,6 +99,10 @@ MainView::MainView(shell::App& app, forms::TMainWin& form, QWidget* parent)
     connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
     actions_[entry.Name] = action;
   }
+  // The size is fixed before the window exists, so that the window manager
+  // is told at once (equal minimum and maximum, no resize function) and
+  // offers no maximise button or resize handles.
+  layout()->activate();
 }
 
 QPushButton* MainView::button(const std::string& name) const {

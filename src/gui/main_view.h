@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -16,6 +17,10 @@
 #include "shell/app.h"
 
 namespace gui {
+
+// The product picture for a screen of this pixel ratio: above 1 the one drawn
+// at twice the size, so that it stays sharp where the rest is drawn sharp.
+QPixmap ProductPicture(qreal ratio);
 
 // The client area: paints the form's gradient bands behind the controls.
 class MainClient : public QWidget {

@@ -85,6 +85,7 @@ int GuiProgram::Start() {
   main_win_ = std::make_unique<forms::TMainWin>(app_, services_->saving());
   main_view_ = std::make_unique<MainView>(app_, *main_win_);
   ui_.SetOwner(main_view_.get());
+  help_window_.SetAnchor(main_view_.get());
   main_view_->on_closed = [] { QApplication::quit(); };
   shell::RunCommand(app_, [this] { main_win_->FormCreate(); });
   about_view_ = std::make_unique<AboutView>(main_win_->AboutBox, main_view_.get());

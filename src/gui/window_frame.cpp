@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace gui {
 
@@ -12,6 +13,22 @@ void SetFixedSingleBorder(QWidget* window, BorderButtons buttons) {
                           Qt::MSWindowsFixedSizeDialogHint;
   if (buttons == BorderButtons::SystemMenuAndMinimise) flags |= Qt::WindowMinimizeButtonHint;
   window->setWindowFlags(flags);
+}
+
+QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area) {
+  constexpr int kGap = 8;
+  QPoint place;
+  if (anchor.right() + kGap + size.width() <= area.right() + 1) {
+    place = QPoint(anchor.right() + 1 + kGap, anchor.top());
+  } else if (anchor.left() - kGap - size.width() >= area.left()) {
+    place = QPoint(anchor.left() - kGap - size.width(), anchor.top());
+  } else {
+    place = anchor.center() - QPoint(size.width() / 2, size.height() / 2);
+  }
+  // Inside the area; a window larger than the area keeps its top left corner on it.
+  place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - size.width())));
+  place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - size.height())));
+  return place;
 }
 
 void CenterOnScreen(QWidget* window) {

@@ -12,4 +12,10 @@ void SetFixedSingleBorder(QWidget* window, BorderButtons buttons);
 // Moves a top-level window so that its frame is centred on its screen.
 void CenterOnScreen(QWidget* window);
 
+// Where a window of frame size `size` goes by the frame `anchor` of another
+// window within the screen's `area`: beside it on the right, else on the
+// left, top edges level, when it fits there; otherwise centred on it. The
+// place is kept inside the area as far as the size allows.
+QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area);
+
 }  // namespace gui

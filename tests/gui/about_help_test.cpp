@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
+#include "gui/window_frame.h"
 #include "gui_world.h"
 
 namespace {
@@ -73,6 +75,47 @@ TEST(HelpWindow, F1OnAHighlightedMenuEntryShowsItsTopic) {
   EXPECT_FALSE(options->isVisible());
   EXPECT_TRUE(world.program().help_window().browser()->source().path().endsWith(
       "help/surfkeep/options.htm"));
+}
+
+TEST(PlaceBeside, RightThenLeftOfTheAnchorElseCentredOnIt) {
+  const QRect area(0, 0, 1280, 1024);
+  struct Case {
+    const char* name;
+    QRect anchor;
+    QSize size;
+    QPoint place;
+  };
+  const Case cases[] = {
+      {"room on the right", QRect(100, 200, 426, 207), QSize(560, 480), QPoint(534, 200)},
+      {"room on the left only", QRect(700, 200, 426, 207), QSize(560, 480), QPoint(132, 200)},
+      {"no room beside: centred", QRect(427, 408, 426, 207), QSize(560, 480), QPoint(359, 271)},
+      {"kept inside the area", QRect(100, 900, 426, 100), QSize(560, 480), QPoint(534, 544)},
+      {"larger than the area", QRect(100, 100, 426, 207), QSize(1400, 1100), QPoint(0, 0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gui::PlaceBeside(c.anchor, c.size, area), c.place) << c.name;
+  }
+}
+
+TEST(HelpWindow, OpensByTheMainWindowAndEscapeClosesIt) {
+  GuiWorld world;
+  world.Start();
+  gui::MainView* view = world.program().main_view();
+  world.program().Show();
+  gui::HelpWindow& help = world.program().help_window();
+  view->action("HelpIndex1")->trigger();
+  ASSERT_TRUE(help.isVisible());
+  const QRect area = view->screen()->availableGeometry();
+  EXPECT_EQ(help.frameGeometry().topLeft(),
+            gui::PlaceBeside(view->frameGeometry(), help.frameGeometry().size(), area));
+  EXPECT_TRUE(view->frameGeometry().intersects(help.frameGeometry()) ||
+              help.frameGeometry().top() == view->frameGeometry().top())
+      << "beside the main window or over it, not in a corner of the screen";
+
+  // Escape in the page (where the focus is) closes the window.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(help.browser(), &escape);
+  EXPECT_FALSE(help.isVisible());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -159,6 +160,48 @@ TEST(MainView, MenuEntryRunsItsHandler) {
   EXPECT_EQ(world.boxes[0].buttons, QMessageBox::Ok);
   EXPECT_NE(world.ReadFile("C:\\SURFKEEP\\Surfkeep.CFG").find("OPT=hfgtasnb\r\n"),
             std::string::npos);
+}
+
+// The window manager learns the fixed size when the window is made, before
+// it is shown: a size fixed only later leaves it offering a maximise button.
+TEST(MainView, SizeIsFixedBeforeTheWindowIsFirstShown) {
+  GuiWorld world;
+  world.Start();
+  gui::MainView* view = world.program().main_view();
+  ASSERT_FALSE(view->isVisible());
+  EXPECT_EQ(view->minimumSize(), view->maximumSize());
+  EXPECT_GE(view->minimumHeight(), 188);
+  world.program().Show();
+  EXPECT_EQ(view->size(), view->minimumSize());
+}
+
+TEST(MainView, EnterPressesTheFocusedButton) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    GuiWorld world;
+    world.Start();
+    world.program().Show();
+    // No bookmark file: the command's error box shows that the button ran.
+    QPushButton* button = world.program().main_view()->button("ScanBookButton");
+    button->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key,
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    ASSERT_EQ(world.boxes.size(), 1u) << key;
+    EXPECT_EQ(world.boxes[0].text, "INPUT FILE NOT FOUND ! \n\nCheck Options/ Configure !");
+  }
+}
+
+TEST(MainView, ProductPictureIsSharpOnHighDensityScreens) {
+  struct Case {
+    qreal ratio;
+    QSize pixels;
+  };
+  for (Case c :
+       {Case{1.0, QSize(400, 128)}, Case{2.0, QSize(800, 256)}, Case{1.5, QSize(800, 256)}}) {
+    QPixmap picture = gui::ProductPicture(c.ratio);
+    EXPECT_EQ(picture.size(), c.pixels) << c.ratio;
+    EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(400, 128)) << c.ratio;
+  }
 }
 
 TEST(MainView, FirstStartShowsTheConfigurationMessageOnce) {
