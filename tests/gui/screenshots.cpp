@@ -3,6 +3,10 @@
 //
 //   surfkeep-gui-screenshots OUTPUT_DIR     (SURFKEEP_SOURCE_DIR names the source tree)
 //
+// At a scale factor above 1 (QT_SCALE_FACTOR=2) it takes the main window
+// only, as main-window-scale-2.png, to show the picture on a high-density
+// screen.
+//
 // Run it on a display with a window manager, so that the pictures show the
 // frames and captions, for example:
 //
@@ -55,6 +59,12 @@ int main(int argc, char** argv) {
   world.Start();
   gui::GuiProgram& program = world.program();
   program.Show();
+  const qreal ratio = program.main_view()->devicePixelRatioF();
+  if (ratio > 1.0) {
+    return Save(program.main_view(), out + QStringLiteral("main-window-scale-%1.png").arg(ratio))
+               ? 0
+               : 1;
+  }
   bool ok = Save(program.main_view(), out + "main-window.png");
 
   shell::App& app = program.app();
