@@ -13,6 +13,7 @@
 #include "standin_process.h"
 #include "support/dde_fake.h"
 #include "support/program_start_fake.h"
+#include "support/run_program.h"
 #include "support/test_world.h"
 #include "win/dde_socket.h"
 #include "win/host_services.h"
@@ -466,6 +467,27 @@ TEST(StandinTest, OpensTheUrlOfTheFirstFieldAndEndsWhenIdle) {
   EXPECT_EQ(WaitForLines(opened, 2), url + "\n" + url + "\n");
   EXPECT_EQ(standin.WaitForExit(std::chrono::seconds(20)), 0);
   EXPECT_FALSE(std::filesystem::exists(win::DdeDir(w.prefix()) / "netscape"));
+}
+
+// A browser that holds the service but does not take the page: the new start
+// opens the page itself, and says that it could not serve.
+TEST(StandinTest, PageRefusedByTheRunningBrowserIsOpenedByTheNewStart) {
+  TestWorld w;
+  win::DdeServer deaf(win::DdeDir(w.prefix()));
+  deaf.on_request = [](const win::DdeServer::Conversation&, const std::string&) {
+    return std::optional<std::string>();
+  };
+  ASSERT_TRUE(deaf.Serve("Netscape"));
+  std::thread serving([&] { deaf.Run(); });
+  auto log = w.prefix() / "opened.log";
+  testing_support::ProgramResult r = testing_support::RunProgram(
+      w.prefix(), {testing_support::StandinBinary(), "--prefix", w.prefix().string(), "--log",
+                   log.string(), "http://host/a", "b.htm"});
+  deaf.Stop();
+  serving.join();
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("another server serves Netscape"), std::string::npos) << r.err;
+  EXPECT_EQ(testing_support::Slurp(log), "http://host/a b.htm\n");
 }
 
 }  // namespace
