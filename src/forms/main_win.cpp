@@ -71,8 +71,7 @@ void TMainWin::TransferDDE(const std::string& path) { navigator::TransferDDE(app
 
 void TMainWin::Wxit1Click() { Close(); }
 
-// The options dialog comes with its own command.
-void TMainWin::SetOptions1Click() {}
+void TMainWin::SetOptions1Click() { OptionsDlg.ShowModal(); }
 
 void TMainWin::SaveOptions1Click() { shell::SaveSettings(app_); }
 
@@ -83,8 +82,7 @@ void TMainWin::RestoreDefaults1Click() {
                      shell::Buttons::Ok);
 }
 
-// The configure dialog comes with the configuration search.
-void TMainWin::Configure1Click() {}
+void TMainWin::Configure1Click() { ConfigureDlg.ShowModal(); }
 
 void TMainWin::HelpIndex1Click() {
   if (app_.help != nullptr) app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);

@@ -6,6 +6,8 @@
 
 #include "cacheindex/save_request.h"
 #include "forms/about_box.h"
+#include "forms/configure_dlg.h"
+#include "forms/options_dlg.h"
 #include "shell/app.h"
 
 namespace forms {
@@ -13,7 +15,8 @@ namespace forms {
 class TMainWin {
  public:
   // saving: the steps of a save request, and the rebuild of SAVED.HTM.
-  TMainWin(shell::App& app, cacheindex::SaveRequest& saving) : app_(app), saving_(saving) {}
+  TMainWin(shell::App& app, cacheindex::SaveRequest& saving)
+      : OptionsDlg(app), ConfigureDlg(app), app_(app), saving_(saving) {}
 
   static constexpr const char* kCaption = "Surfkeep32";
   static constexpr int kClientWidth = 426;
@@ -25,10 +28,11 @@ class TMainWin {
   static constexpr const char* kGuidePage = "webguide.htm";
   static constexpr const char* kSavedPage = "SAVED.HTM";
 
-  // The about box, shown modally by "&About ..."; the front end sets how it
-  // runs (AboutBox.RunModal). The save, options and configure dialogs join
-  // it when their commands land.
+  // The dialogs, each shown modally by its menu entry; the front end sets how
+  // each one runs (RunModal). The save dialog joins them with its command.
   TAboutBox AboutBox;
+  TOptionsDlg OptionsDlg;
+  TConfigureDlg ConfigureDlg;
 
   // Events.
   void FormCreate();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/ascii.h"
+#include "win/drive_type.h"
 #include "win/errors.h"
 #include "win/host_dir.h"
 
@@ -80,7 +81,12 @@ fs::path Env::DriveRoot(char letter) const {
 }
 
 DriveType Env::GetDriveType(char letter) const {
-  if (DriveRoot(letter).empty()) return DriveType::NoRootDir;
+  fs::path root = DriveRoot(letter);
+  if (root.empty()) return DriveType::NoRootDir;
+  if (auto recorded = detail::RecordedDriveType(prefix_ / "system.reg", LowerAsciiChar(letter))) {
+    return *recorded;
+  }
+  if (auto host = detail::HostDriveType(root)) return *host;
   char u = UpperAsciiChar(letter);
   if (u == 'A' || u == 'B') return DriveType::Removable;
   return DriveType::Fixed;

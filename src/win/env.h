@@ -32,6 +32,8 @@ class Env {
   // Host folder of a drive's root (the dosdevices link target), empty when the
   // drive does not exist.
   std::filesystem::path DriveRoot(char letter) const;
+  // NoRootDir for a missing drive; else the type recorded in the prefix's
+  // system.reg, else the host mount's kind, else fixed (A: and B: removable).
   DriveType GetDriveType(char letter) const;
   // Free bytes on a drive, -1 when the drive has no root.
   int64_t DiskFree(char letter) const;

@@ -1,0 +1,133 @@
+#include "navigator/config_search.h"
+
+#include "shell/messages.h"
+#include "shell/pascal.h"
+#include "shell/settings.h"
+#include "shell/strings.h"
+#include "win/file_attributes.h"
+#include "win/finder.h"
+
+namespace navigator {
+
+namespace {
+
+constexpr const char* kCacheQuestion = "Answer Yes if you want to use this CACHE directory.";
+constexpr const char* kNavigatorQuestion = "Answer Yes if you want to use this NAVIGATOR.";
+constexpr const char* kBookmarkQuestion = "Answer Yes if you want to use this BOOKMARK file.";
+constexpr const char* kNotReady = "Drive/path not ready: ";
+constexpr const char* kSaved = "Configuration saved to disk !";
+constexpr const char* kFailed =
+    "Configuration failed!\r\n\r\nNavigator paths not found or answered \"No\" when found.";
+constexpr const char* kAborted = "Configuration aborted !";
+
+// Subfolder names enter the folder paths cut to this many characters.
+constexpr long kFolderNameLength = 40;
+// Files of every attribute but folders.
+constexpr int kAnyFileButFolders =
+    win::faReadOnly | win::faHidden | win::faSysFile | win::faArchive;
+
+}  // namespace
+
+std::string FoundFileQuestion(const std::string& found_name) {
+  const std::string upper = shell::UpperAscii(found_name);
+  if (shell::Pos(".EXE", upper) > 0) return kNavigatorQuestion;
+  if (shell::Pos(".HTM", upper) > 0) return kBookmarkQuestion;
+  if (shell::Pos(".DB", upper) > 0) return kCacheQuestion;
+  return "";
+}
+
+bool ConfigSearch::AllSet() const {
+  const shell::Settings& s = app_.settings;
+  return !s.FatPath.empty() && !s.NavigatorExe.empty() && !s.BookmarkFile.empty();
+}
+
+void ConfigSearch::SearchNavigatorFiles() {
+  shell::Settings& s = app_.settings;
+  s.FatPath.clear();
+  s.NavigatorExe.clear();
+  s.BookmarkFile.clear();
+  // Drive Z (the host's whole file system) is never searched.
+  for (char letter = 'C'; letter <= 'Y'; ++letter) {
+    if (letter == 'C' || app_.env.GetDriveType(letter) == win::DriveType::Fixed) {
+      SearchDrive(letter);
+    }
+    if (AllSet()) break;
+  }
+  if (!s.FatPath.empty() && !s.NavigatorExe.empty()) {
+    shell::SaveSettings(app_);
+    shell::InfoBox(app_, kSaved);
+  } else {
+    shell::ErrorBox(app_, kFailed);
+  }
+  shell::LoadSettings(app_);
+  std::string dir = s.ProgramDir;
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  app_.env.ChDir(dir);  // a failure is ignored
+}
+
+void ConfigSearch::SearchDrive(char letter) {
+  const std::string root = std::string(1, letter) + ":\\";
+  app_.wait.SetLine(2, "Searching disk " + root);
+  const std::string remembered = app_.env.CurrentDir(letter);
+  if (app_.env.ChDir(root) != 0) {
+    shell::InfoBox(app_, kNotReady + root);
+    return;
+  }
+  win::FolderVisits visits(app_.env, letter);
+  visits_ = &visits;
+  last_paint_ = {};
+  if (visits.Enter(root)) SearchFolder(root);
+  visits_ = nullptr;
+  app_.env.ChDir(remembered);
+}
+
+void ConfigSearch::ShowFolder(const std::string& folder) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_paint_ < kFolderPaintInterval) return;
+  last_paint_ = now;
+  app_.wait.SetLine(3, folder);
+}
+
+void ConfigSearch::SearchFolder(const std::string& folder) {
+  shell::Settings& s = app_.settings;
+  ShowFolder(folder);
+  if (s.FatPath.empty()) OfferFoundFile(folder, kFatName, s.FatPath);
+  if (s.NavigatorExe.empty()) OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
+  if (s.BookmarkFile.empty()) OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
+  if (AllSet()) return;
+  win::Finder finder;
+  win::SearchRec rec;
+  for (int r = finder.FindFirst(app_.env, folder + "*.*", win::faDirectory, rec); r == 0;
+       r = finder.FindNext(rec)) {
+    const std::string name = shell::Copy(rec.Name, 1, kFolderNameLength);
+    if (name.empty() || name[0] == '.' || (rec.Attr & win::faDirectory) == 0) continue;
+    const std::string sub = folder + name + "\\";
+    // Each folder once, and no link out of the drive: a link loop ends.
+    if (visits_ != nullptr && !visits_->Enter(sub)) continue;
+    SearchFolder(sub);
+    if (AllSet()) return;
+  }
+}
+
+void ConfigSearch::OfferFoundFile(const std::string& folder, const std::string& name,
+                                  std::string& setting) {
+  win::Finder finder;
+  win::SearchRec rec;
+  for (int r = finder.FindFirst(app_.env, folder + name, kAnyFileButFolders, rec); r == 0;
+       r = finder.FindNext(rec)) {
+    const std::string text = folder + rec.Name + "\r\n\r\n" + FoundFileQuestion(rec.Name);
+    switch (shell::QuestionBox(app_, text, shell::Buttons::YesNoCancel)) {
+      case shell::IdYes:
+        setting = folder + rec.Name;
+        break;
+      case shell::IdCancel:
+        shell::FatalBox(app_, kAborted);
+      default:
+        break;
+    }
+  }
+}
+
+void SearchNavigatorFiles(shell::App& app) { ConfigSearch(app).SearchNavigatorFiles(); }
+
+}  // namespace navigator

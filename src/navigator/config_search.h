@@ -1,0 +1,53 @@
+// The configuration search: the fixed disks (and always C:, never Z:) are
+// searched depth-first for Navigator's cache index file, program file and
+// bookmark file; the user is asked about each file found, and the three paths
+// are saved when the cache index and the program were accepted.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "shell/app.h"
+#include "win/folder_visits.h"
+
+namespace navigator {
+
+// The file names searched, and the question asked when one is found.
+inline constexpr const char* kFatName = "fat.db";
+inline constexpr const char* kNavigatorName = "netscape.exe";
+inline constexpr const char* kBookmarkName = "bookmark.htm";
+
+// The question for a found file, chosen by its name upper-cased: ".EXE" the
+// Navigator question, else ".HTM" the bookmark one, else ".DB" the cache one
+// (empty for none of these).
+std::string FoundFileQuestion(const std::string& found_name);
+
+class ConfigSearch {
+ public:
+  explicit ConfigSearch(shell::App& app) : app_(app) {}
+
+  // The whole search with its end messages; the settings file is read again
+  // at the end. A Cancel on a found file ends the program (FatalBox).
+  void SearchNavigatorFiles();
+  // One step in folder (ending with a backslash) and, recursively, below it.
+  void SearchFolder(const std::string& folder);
+  // Looks for name in folder and asks about each match; Yes fills setting.
+  void OfferFoundFile(const std::string& folder, const std::string& name, std::string& setting);
+
+  // How often at most the progress window shows the folder being searched.
+  static constexpr std::chrono::milliseconds kFolderPaintInterval{50};
+
+ private:
+  bool AllSet() const;
+  void SearchDrive(char letter);
+  void ShowFolder(const std::string& folder);
+
+  shell::App& app_;
+  win::FolderVisits* visits_ = nullptr;  // of the drive being searched
+  std::chrono::steady_clock::time_point last_paint_{};
+};
+
+// ConfigSearch(app).SearchNavigatorFiles().
+void SearchNavigatorFiles(shell::App& app);
+
+}  // namespace navigator
