@@ -18,17 +18,18 @@ class TConfigureDlg {
   static constexpr int kClientWidth = 400;
   static constexpr int kClientHeight = 238;
   static constexpr int kHelpContext = 18;
+  static constexpr int kFontPixels = 11;
   // The progress window's first detail line while the disks are searched.
   static constexpr const char* kSearchingText = "searching disk(s) for files";
 
   // Word-wrapped.
   shell::TLabel Label1{12, 10, 376,
                        32, 13, "Surfkeep must search disks to establish paths to Navigator files:"};
-  shell::TLabel Label2{12, 50, 376, 16, 13, "Cache\\Fat.db file"};
+  shell::TLabel Label2{12, 50, 376, 16, 11, "Cache\\Fat.db file"};
   shell::TEdit CacheFatPath{12, 66, 376, 21, ""};
-  shell::TLabel Label3{12, 96, 376, 16, 13, "Netscape.exe file"};
+  shell::TLabel Label3{12, 96, 376, 16, 11, "Netscape.exe file"};
   shell::TEdit NavigatorPath{12, 112, 376, 21, ""};
-  shell::TLabel Label4{12, 142, 376, 16, 13, "Bookmark.htm file"};
+  shell::TLabel Label4{12, 142, 376, 16, 11, "Bookmark.htm file"};
   shell::TEdit BookmarkPath{12, 158, 376, 21, ""};
   shell::TButton ConfigButton{12, 196, 150, 29, "Search to &Configure"};
   shell::TButton AcceptButton{172, 196, 105, 29, "&Save current"};

@@ -17,46 +17,47 @@ class TOptionsDlg {
   explicit TOptionsDlg(shell::App& app) : app_(app) {}
 
   static constexpr const char* kCaption = "Set options";
-  static constexpr int kClientWidth = 417;
+  static constexpr int kClientWidth = 472;
   static constexpr int kClientHeight = 296;
   static constexpr int kHelpContext = 38;
+  static constexpr int kFontPixels = 11;
 
-  shell::TGroupBox GroupBox1{8, 8, 129, 122, "Filter cache"};
-  shell::TCheckBox HttpBox{10, 18, 113, 17, "http (WWW)"};
-  shell::TCheckBox ftpBox{10, 38, 113, 17, "ftp"};
-  shell::TCheckBox GopherBox{10, 58, 113, 17, "Gopher"};
-  shell::TCheckBox ListPicturesBox{10, 78, 113, 17, "list pictures"};
+  shell::TGroupBox GroupBox1{8, 8, 148, 122, "Filter cache"};
+  shell::TCheckBox HttpBox{10, 18, 132, 17, "http (WWW)"};
+  shell::TCheckBox ftpBox{10, 38, 132, 17, "ftp"};
+  shell::TCheckBox GopherBox{10, 58, 132, 17, "Gopher"};
+  shell::TCheckBox ListPicturesBox{10, 78, 132, 17, "list pictures"};
   // Takes the cache index from an exact reading of the index file.
-  shell::TCheckBox ExactIndexBox{10, 98, 113, 17, "exact index"};
+  shell::TCheckBox ExactIndexBox{10, 98, 132, 17, "exact index"};
 
-  shell::TGroupBox GroupBox2{144, 8, 129, 122, "Show items in output list"};
-  shell::TCheckBox ShowTitlesBox{10, 18, 113, 17, "page titles"};
-  shell::TCheckBox ShowAdressBox{10, 38, 113, 17, "addresses"};
-  shell::TCheckBox SeparationBox{10, 58, 113, 17, "server separation"};
-  shell::TCheckBox NewWindowBox{10, 78, 113, 17, "new window"};
+  shell::TGroupBox GroupBox2{162, 8, 148, 122, "Show items in output list"};
+  shell::TCheckBox ShowTitlesBox{10, 18, 132, 17, "page titles"};
+  shell::TCheckBox ShowAdressBox{10, 38, 132, 17, "addresses"};
+  shell::TCheckBox SeparationBox{10, 58, 132, 17, "server separation"};
+  shell::TCheckBox NewWindowBox{10, 78, 132, 17, "new window"};
 
   // A frame with no items of its own around the three sort buttons.
-  shell::TGroupBox RadioGroup1{280, 8, 129, 122, "Sort cache index list"};
-  shell::TRadioButton SortServerButton{10, 18, 113, 17, "by server address"};
-  shell::TRadioButton SortDateButton{10, 38, 113, 17, "by surfing date"};
-  shell::TRadioButton SortUnsortedButton{10, 58, 113, 17, "unsorted"};
+  shell::TGroupBox RadioGroup1{316, 8, 148, 122, "Sort cache index list"};
+  shell::TRadioButton SortServerButton{10, 18, 132, 17, "by server address"};
+  shell::TRadioButton SortDateButton{10, 38, 132, 17, "by surfing date"};
+  shell::TRadioButton SortUnsortedButton{10, 58, 132, 17, "unsorted"};
 
-  shell::TGroupBox GroupBox3{8, 137, 265, 102, "General options"};
-  shell::TRadioButton BackPaperButton{10, 18, 113, 17, "back paper"};
-  shell::TRadioButton ColoredButton{10, 38, 113, 17, "colored"};
-  shell::TRadioButton WhiteButton{10, 58, 113, 17, "white list"};
-  shell::TCheckBox AutoCloseBox{136, 18, 113, 17, "auto close"};
-  shell::TCheckBox AutoSaveBox{136, 38, 113, 17, "auto save"};
-  shell::TCheckBox DDEBox{136, 58, 113, 17, "use DDE"};
+  shell::TGroupBox GroupBox3{8, 137, 302, 102, "General options"};
+  shell::TRadioButton BackPaperButton{10, 18, 132, 17, "back paper"};
+  shell::TRadioButton ColoredButton{10, 38, 132, 17, "colored"};
+  shell::TRadioButton WhiteButton{10, 58, 132, 17, "white list"};
+  shell::TCheckBox AutoCloseBox{160, 18, 132, 17, "auto close"};
+  shell::TCheckBox AutoSaveBox{160, 38, 132, 17, "auto save"};
+  shell::TCheckBox DDEBox{160, 58, 132, 17, "use DDE"};
 
-  shell::TGroupBox GroupBox4{280, 137, 129, 102, "Saving pages"};
+  shell::TGroupBox GroupBox4{316, 137, 148, 102, "Saving pages"};
   // Links of saved pages that no local copy answers point at the web.
-  shell::TCheckBox KeepLinksBox{10, 18, 113, 17, "keep links working"};
+  shell::TCheckBox KeepLinksBox{10, 18, 132, 17, "keep links working"};
 
-  shell::TButton OptionsOkButton{8, 252, 94, 29, "&Ok"};
-  shell::TButton OptionsSaveButton{110, 252, 94, 29, "&Save"};
-  shell::TButton HelpButton{212, 252, 94, 29, "&Help [F1]"};
-  shell::TButton OptionsCancelButton{314, 252, 94, 29, "&Cancel"};  // also Esc
+  shell::TButton OptionsOkButton{8, 252, 106, 29, "&Ok"};
+  shell::TButton OptionsSaveButton{124, 252, 106, 29, "&Save"};
+  shell::TButton HelpButton{240, 252, 106, 29, "&Help [F1]"};
+  shell::TButton OptionsCancelButton{356, 252, 106, 29, "&Cancel"};  // also Esc
 
   bool Visible = false;
 

@@ -50,6 +50,8 @@ GuiProgram::GuiProgram(const GuiOptions& options, std::filesystem::path exe)
 GuiProgram::~GuiProgram() {
   // The views refer to the forms: they go first (the about box before the
   // main window that owns it as a child).
+  configure_view_.reset();
+  options_view_.reset();
   about_view_.reset();
   main_view_.reset();
   ui_.SetProgressView(nullptr);
@@ -81,7 +83,8 @@ int GuiProgram::Start() {
   starter_ = std::make_unique<ReapingStarter>(services_->host_starter());
   app_.starter = starter_.get();
   // 4. The windows in their order: the main window (FormCreate), the about
-  // box, then the progress window. Only the main window will be shown.
+  // box, the options and configure dialogs, then the progress window. Only
+  // the main window will be shown.
   main_win_ = std::make_unique<forms::TMainWin>(app_, services_->saving());
   main_view_ = std::make_unique<MainView>(app_, *main_win_);
   ui_.SetOwner(main_view_.get());
@@ -89,6 +92,9 @@ int GuiProgram::Start() {
   main_view_->on_closed = [] { QApplication::quit(); };
   shell::RunCommand(app_, [this] { main_win_->FormCreate(); });
   about_view_ = std::make_unique<AboutView>(main_win_->AboutBox, main_view_.get());
+  options_view_ = std::make_unique<OptionsView>(app_, main_win_->OptionsDlg, main_view_.get());
+  configure_view_ =
+      std::make_unique<ConfigureView>(app_, main_win_->ConfigureDlg, main_view_.get());
   wait_view_ = std::make_unique<WaitView>(app_.wait);
   ui_.SetProgressView(wait_view_.get());
   return 0;

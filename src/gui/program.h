@@ -11,9 +11,11 @@
 #include "forms/main_win.h"
 #include "forms/startup.h"
 #include "gui/about_view.h"
+#include "gui/configure_view.h"
 #include "gui/desktop_clipboard.h"
 #include "gui/help_window.h"
 #include "gui/main_view.h"
+#include "gui/options_view.h"
 #include "gui/qt_ui.h"
 #include "gui/reaping_starter.h"
 #include "gui/wait_view.h"
@@ -53,6 +55,8 @@ class GuiProgram {
   forms::TMainWin& main_win() { return *main_win_; }
   MainView* main_view() { return main_view_.get(); }
   AboutView* about_view() { return about_view_.get(); }
+  OptionsView* options_view() { return options_view_.get(); }
+  ConfigureView* configure_view() { return configure_view_.get(); }
   WaitView* wait_view() { return wait_view_.get(); }
   HelpWindow& help_window() { return help_window_; }
 
@@ -69,6 +73,8 @@ class GuiProgram {
   std::unique_ptr<forms::TMainWin> main_win_;
   std::unique_ptr<MainView> main_view_;
   std::unique_ptr<AboutView> about_view_;
+  std::unique_ptr<OptionsView> options_view_;
+  std::unique_ptr<ConfigureView> configure_view_;
   std::unique_ptr<WaitView> wait_view_;
 };
 

@@ -1,5 +1,5 @@
-// Takes pictures of the main window, the progress window and the about box
-// for the documentation:
+// Takes pictures of the main window, the progress window, the about box and
+// the options and configure dialogs for the documentation:
 //
 //   surfkeep-gui-screenshots OUTPUT_DIR     (SURFKEEP_SOURCE_DIR names the source tree)
 //
@@ -79,5 +79,17 @@ int main(int argc, char** argv) {
     program.about_view()->okButton()->click();
   });
   program.main_view()->action("AboutSurfkeep1")->trigger();
+
+  QTimer::singleShot(100, [&] {
+    ok = Save(program.options_view(), out + "options-dialog.png") && ok;
+    program.options_view()->control("OptionsCancelButton")->click();
+  });
+  program.main_view()->action("SetOptions1")->trigger();
+
+  QTimer::singleShot(100, [&] {
+    ok = Save(program.configure_view(), out + "configure-dialog.png") && ok;
+    program.configure_view()->cancelButton()->click();
+  });
+  program.main_view()->action("Configure1")->trigger();
   return ok ? 0 : 1;
 }
