@@ -6,13 +6,6 @@
 
 namespace forms {
 
-void TConfigureDlg::ShowModal() {
-  Visible = true;
-  FormActivate();
-  if (RunModal) RunModal(*this);
-  Visible = false;
-}
-
 void TConfigureDlg::FormActivate() {
   CacheFatPath.Text = app_.settings.FatPath;
   NavigatorPath.Text = app_.settings.NavigatorExe;

@@ -3,14 +3,13 @@
 // found by the disk search of "Search to &Configure".
 #pragma once
 
-#include <functional>
-
+#include "forms/modal_form.h"
 #include "shell/app.h"
 #include "shell/controls.h"
 
 namespace forms {
 
-class TConfigureDlg {
+class TConfigureDlg : public TModalForm<TConfigureDlg> {
  public:
   explicit TConfigureDlg(shell::App& app) : app_(app) {}
 
@@ -34,14 +33,6 @@ class TConfigureDlg {
   shell::TButton ConfigButton{12, 196, 150, 29, "Search to &Configure"};
   shell::TButton AcceptButton{172, 196, 105, 29, "&Save current"};
   shell::TButton CancelButton{287, 196, 101, 29, "&Cancel"};  // also Esc
-
-  bool Visible = false;
-
-  // How the front end runs the dialog modally: called by ShowModal once the
-  // dialog is visible and active, returns when it has closed.
-  std::function<void(TConfigureDlg&)> RunModal;
-  // Shows the dialog (FormActivate runs) and returns when it is closed.
-  void ShowModal();
 
   // Events.
   void FormActivate();

@@ -58,13 +58,6 @@ void TOptionsDlg::SetChecked(const Control& control, bool on) {
   }
 }
 
-void TOptionsDlg::ShowModal() {
-  Visible = true;
-  FormActivate();
-  if (RunModal) RunModal(*this);
-  Visible = false;
-}
-
 void TOptionsDlg::FormActivate() {
   for (const Control& c : kControls) SetChecked(c, shell::HasLetter(app_, c.Letter));
   // Every occurrence goes: a string edited by hand to hold "ll" must not keep

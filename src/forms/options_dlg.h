@@ -4,15 +4,15 @@
 // do; it shows the string with HasLetter and changes it with SetLetter.
 #pragma once
 
-#include <functional>
 #include <span>
 
+#include "forms/modal_form.h"
 #include "shell/app.h"
 #include "shell/controls.h"
 
 namespace forms {
 
-class TOptionsDlg {
+class TOptionsDlg : public TModalForm<TOptionsDlg> {
  public:
   explicit TOptionsDlg(shell::App& app) : app_(app) {}
 
@@ -59,8 +59,6 @@ class TOptionsDlg {
   shell::TButton HelpButton{240, 252, 106, 29, "&Help [F1]"};
   shell::TButton OptionsCancelButton{356, 252, 106, 29, "&Cancel"};  // also Esc
 
-  bool Visible = false;
-
   // One row per check box or radio button, in the order FormActivate and
   // "&Ok" go through them.
   struct Control {
@@ -79,12 +77,6 @@ class TOptionsDlg {
   // else.
   void SetChecked(const Control& control, bool on);
   bool Checked(const Control& control) const { return (this->*control.Box).Checked; }
-
-  // How the front end runs the dialog modally: called by ShowModal once the
-  // dialog is visible and active, returns when it has closed.
-  std::function<void(TOptionsDlg&)> RunModal;
-  // Shows the dialog (FormActivate runs) and returns when it is closed.
-  void ShowModal();
 
   // Events.
   void FormActivate();

@@ -1,13 +1,9 @@
 #include "gui/configure_view.h"
 
-#include <QKeyEvent>
-
 #include "gui/ansi_text.h"
 #include "gui/form_controls.h"
 #include "gui/form_font.h"
 #include "gui/form_label.h"
-#include "gui/window_frame.h"
-#include "shell/messages.h"
 
 namespace gui {
 
@@ -25,10 +21,10 @@ QLabel* MakeLeftLabel(QWidget* parent, const shell::TLabel& design, bool wrap) {
 }  // namespace
 
 ConfigureView::ConfigureView(shell::App& app, TConfigureDlg& form, QWidget* parent)
-    : QDialog(parent), app_(app), form_(form) {
+    : FormDialog(app, form, &TConfigureDlg::CancelButtonClick, &TConfigureDlg::HelpRequest,
+                 parent) {
   constexpr int px = TConfigureDlg::kFontPixels;
   setWindowTitle(FromAnsi(TConfigureDlg::kCaption));
-  SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
   setFixedSize(TConfigureDlg::kClientWidth, TConfigureDlg::kClientHeight);
   setFont(FormFont(px));
   label1_ = MakeLeftLabel(this, form_.Label1, true);
@@ -44,10 +40,7 @@ ConfigureView::ConfigureView(shell::App& app, TConfigureDlg& form, QWidget* pare
   connect(config_, &QPushButton::clicked, this, [this] { Run(&TConfigureDlg::ConfigButtonClick); });
   connect(accept_, &QPushButton::clicked, this, [this] { Run(&TConfigureDlg::AcceptButtonClick); });
   connect(cancel_, &QPushButton::clicked, this, [this] { Run(&TConfigureDlg::CancelButtonClick); });
-  form_.RunModal = [this](TConfigureDlg&) { RunModal(); };
 }
-
-ConfigureView::~ConfigureView() { form_.RunModal = nullptr; }
 
 QLineEdit* ConfigureView::MakeField(shell::TEdit& field) {
   QLineEdit* edit = MakeFormEdit(this, field, TConfigureDlg::kFontPixels);
@@ -56,33 +49,11 @@ QLineEdit* ConfigureView::MakeField(shell::TEdit& field) {
   return edit;
 }
 
-void ConfigureView::RunModal() {
-  // The fields show what FormActivate put into the form.
+void ConfigureView::Reflect() {
   fat_->setText(FromAnsi(form_.CacheFatPath.Text));
   run_->setText(FromAnsi(form_.NavigatorPath.Text));
   bmf_->setText(FromAnsi(form_.BookmarkPath.Text));
   fat_->setFocus();
-  CenterOnScreen(this);
-  exec();
-}
-
-void ConfigureView::Run(void (TConfigureDlg::*handler)()) {
-  TConfigureDlg& form = form_;
-  shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
-  if (!form_.Visible) accept();
-}
-
-void ConfigureView::reject() {
-  Run(&TConfigureDlg::CancelButtonClick);
-  if (isVisible()) QDialog::reject();
-}
-
-void ConfigureView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    Run(&TConfigureDlg::HelpRequest);
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace gui

@@ -3,24 +3,20 @@
 // fields; Esc is "&Cancel", F1 shows the dialog's help topic.
 #pragma once
 
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <string>
 
 #include "forms/configure_dlg.h"
+#include "gui/form_dialog.h"
 #include "shell/app.h"
 
 namespace gui {
 
-class ConfigureView : public QDialog {
+class ConfigureView : public FormDialog<forms::TConfigureDlg> {
  public:
   ConfigureView(shell::App& app, forms::TConfigureDlg& form, QWidget* parent = nullptr);
-  ~ConfigureView() override;
-
-  // Runs the dialog modally; installed as the form's RunModal.
-  void RunModal();
 
   QLabel* label1() const { return label1_; }
   QLineEdit* cacheFatPath() const { return fat_; }
@@ -30,16 +26,11 @@ class ConfigureView : public QDialog {
   QPushButton* acceptButton() const { return accept_; }
   QPushButton* cancelButton() const { return cancel_; }
 
- protected:
-  void reject() override;  // Esc or the close box
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
-  void Run(void (forms::TConfigureDlg::*handler)());
+  // The fields show what FormActivate put into the form.
+  void Reflect() override;
   QLineEdit* MakeField(shell::TEdit& field);
 
-  shell::App& app_;
-  forms::TConfigureDlg& form_;
   QLabel* label1_;
   QLineEdit* fat_;
   QLineEdit* run_;

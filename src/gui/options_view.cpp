@@ -1,23 +1,20 @@
 #include "gui/options_view.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 
 #include "gui/ansi_text.h"
 #include "gui/form_controls.h"
 #include "gui/form_font.h"
-#include "gui/window_frame.h"
-#include "shell/messages.h"
 
 namespace gui {
 
 using forms::TOptionsDlg;
 
 OptionsView::OptionsView(shell::App& app, TOptionsDlg& form, QWidget* parent)
-    : QDialog(parent), app_(app), form_(form) {
+    : FormDialog(app, form, &TOptionsDlg::OptionsCancelButtonClick, &TOptionsDlg::HelpButtonClick,
+                 parent) {
   constexpr int px = TOptionsDlg::kFontPixels;
   setWindowTitle(FromAnsi(TOptionsDlg::kCaption));
-  SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
   setFixedSize(TOptionsDlg::kClientWidth, TOptionsDlg::kClientHeight);
   setFont(FormFont(px));
   // Member pointers have no order: the few groups are looked up one by one.
@@ -59,26 +56,11 @@ OptionsView::OptionsView(shell::App& app, TOptionsDlg& form, QWidget* parent)
     connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
     controls_[row.name] = button;
   }
-  form_.RunModal = [this](TOptionsDlg&) { RunModal(); };
 }
-
-OptionsView::~OptionsView() { form_.RunModal = nullptr; }
 
 QAbstractButton* OptionsView::control(const std::string& name) const {
   auto found = controls_.find(name);
   return found == controls_.end() ? nullptr : found->second;
-}
-
-void OptionsView::RunModal() {
-  Reflect();
-  CenterOnScreen(this);
-  exec();
-}
-
-void OptionsView::Run(void (TOptionsDlg::*handler)()) {
-  TOptionsDlg& form = form_;
-  shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
-  if (!form_.Visible) accept();
 }
 
 void OptionsView::Clicked(const TOptionsDlg::Control& control, bool checked) {
@@ -94,19 +76,6 @@ void OptionsView::Reflect() {
     box->setChecked(form_.Checked(*control));
     box->blockSignals(blocked);
   }
-}
-
-void OptionsView::reject() {
-  Run(&TOptionsDlg::OptionsCancelButtonClick);
-  if (isVisible()) QDialog::reject();
-}
-
-void OptionsView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    Run(&TOptionsDlg::HelpButtonClick);
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace gui

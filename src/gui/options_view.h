@@ -5,41 +5,29 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QDialog>
 #include <QPushButton>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "forms/options_dlg.h"
+#include "gui/form_dialog.h"
 #include "shell/app.h"
 
 namespace gui {
 
-class OptionsView : public QDialog {
+class OptionsView : public FormDialog<forms::TOptionsDlg> {
  public:
   OptionsView(shell::App& app, forms::TOptionsDlg& form, QWidget* parent = nullptr);
-  ~OptionsView() override;
-
-  // Runs the dialog modally; installed as the form's RunModal.
-  void RunModal();
 
   // A control by its name on the form ("HttpBox", "OptionsOkButton").
   QAbstractButton* control(const std::string& name) const;
 
- protected:
-  void reject() override;  // Esc or the close box
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
-  // Runs a handler of the form; the dialog closes when the form has closed.
-  void Run(void (forms::TOptionsDlg::*handler)());
   void Clicked(const forms::TOptionsDlg::Control& control, bool checked);
   // Shows the form's check marks.
-  void Reflect();
+  void Reflect() override;
 
-  shell::App& app_;
-  forms::TOptionsDlg& form_;
   std::vector<std::pair<const forms::TOptionsDlg::Control*, QAbstractButton*>> boxes_;
   std::map<std::string, QAbstractButton*> controls_;
 };

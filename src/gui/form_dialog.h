@@ -1,0 +1,62 @@
+// The part of a dialog view that every modal form shares: it is the form's
+// way of running modally (RunModal), runs the form's handlers through the
+// application's error handler and closes once the form has closed; Esc and
+// the close box are the form's cancel handler, F1 its help handler.
+#pragma once
+
+#include <QDialog>
+#include <QKeyEvent>
+
+#include "gui/window_frame.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+
+namespace gui {
+
+template <typename Form>
+class FormDialog : public QDialog {
+ public:
+  using Handler = void (Form::*)();
+
+ protected:
+  FormDialog(shell::App& app, Form& form, Handler cancel, Handler help, QWidget* parent)
+      : QDialog(parent), app_(app), form_(form), cancel_(cancel), help_(help) {
+    SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
+    form_.RunModal = [this](Form&) {
+      Reflect();
+      CenterOnScreen(this);
+      exec();
+    };
+  }
+  ~FormDialog() override { form_.RunModal = nullptr; }
+
+  // Shows the form's state in the widgets before the dialog appears.
+  virtual void Reflect() = 0;
+
+  // Runs a handler of the form; the dialog closes when the form has closed.
+  void Run(Handler handler) {
+    Form& form = form_;
+    shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
+    if (!form_.Visible) accept();
+  }
+  void reject() override {
+    Run(cancel_);
+    if (isVisible()) QDialog::reject();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_F1) {
+      Run(help_);
+      return;
+    }
+    QDialog::keyPressEvent(event);
+  }
+
+  shell::App& app_;
+  Form& form_;
+
+ private:
+  Handler cancel_;
+  Handler help_;
+};
+
+}  // namespace gui
