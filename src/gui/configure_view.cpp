@@ -24,9 +24,6 @@ ConfigureView::ConfigureView(shell::App& app, TConfigureDlg& form, QWidget* pare
     : FormDialog(app, form, &TConfigureDlg::CancelButtonClick, &TConfigureDlg::HelpRequest,
                  parent) {
   constexpr int px = TConfigureDlg::kFontPixels;
-  setWindowTitle(FromAnsi(TConfigureDlg::kCaption));
-  setFixedSize(TConfigureDlg::kClientWidth, TConfigureDlg::kClientHeight);
-  setFont(FormFont(px));
   label1_ = MakeLeftLabel(this, form_.Label1, true);
   MakeLeftLabel(this, form_.Label2, false);
   fat_ = MakeField(form_.CacheFatPath);

@@ -1,12 +1,15 @@
 // The part of a dialog view that every modal form shares: it is the form's
 // way of running modally (RunModal), runs the form's handlers through the
 // application's error handler and closes once the form has closed; Esc and
-// the close box are the form's cancel handler, F1 its help handler.
+// the close box are the form's cancel handler, F1 its help handler. The
+// window takes the form's caption, client size and font.
 #pragma once
 
 #include <QDialog>
 #include <QKeyEvent>
 
+#include "gui/ansi_text.h"
+#include "gui/form_font.h"
 #include "gui/window_frame.h"
 #include "shell/app.h"
 #include "shell/messages.h"
@@ -21,7 +24,10 @@ class FormDialog : public QDialog {
  protected:
   FormDialog(shell::App& app, Form& form, Handler cancel, Handler help, QWidget* parent)
       : QDialog(parent), app_(app), form_(form), cancel_(cancel), help_(help) {
+    setWindowTitle(FromAnsi(Form::kCaption));
     SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
+    setFixedSize(Form::kClientWidth, Form::kClientHeight);
+    setFont(FormFont(Form::kFontPixels));
     form_.RunModal = [this](Form&) {
       Reflect();
       CenterOnScreen(this);

@@ -14,9 +14,6 @@ OptionsView::OptionsView(shell::App& app, TOptionsDlg& form, QWidget* parent)
     : FormDialog(app, form, &TOptionsDlg::OptionsCancelButtonClick, &TOptionsDlg::HelpButtonClick,
                  parent) {
   constexpr int px = TOptionsDlg::kFontPixels;
-  setWindowTitle(FromAnsi(TOptionsDlg::kCaption));
-  setFixedSize(TOptionsDlg::kClientWidth, TOptionsDlg::kClientHeight);
-  setFont(FormFont(px));
   // Member pointers have no order: the few groups are looked up one by one.
   std::vector<std::pair<shell::TGroupBox TOptionsDlg::*, QGroupBox*>> groups;
   for (const TOptionsDlg::Control& c : TOptionsDlg::Controls()) {
