@@ -70,6 +70,9 @@ TEST(ConfigSearchTest, SearchesCThenFixedDrivesOnlyAndSavesWhatWasAccepted) {
   Search(w);
 
   EXPECT_EQ(SearchedDrives(w), (std::vector<std::string>{"C:\\", "G:\\"}));
+  // The second detail line shows the folder being searched.
+  EXPECT_NE(std::find(w.ui.progress.begin(), w.ui.progress.end(), "paint|Searching disk G:\\|G:\\"),
+            w.ui.progress.end());
   const std::vector<std::string> asked{"G:\\NETSCAPE\\PROGRAM\\NETSCAPE.EXE",
                                        "G:\\NETSCAPE\\USERS\\ME\\bookmark.htm",
                                        "G:\\NETSCAPE\\USERS\\ME\\CACHE\\FAT.DB"};
@@ -266,6 +269,18 @@ TEST(ConfigSearchTest, UnreadableFoldersAreSkipped) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ConfigSearchTest, AChainOfNestedFoldersIsFollowedToItsEnd) {
+  SearchWorld w;
+  std::string folder = "C:\\";
+  for (int i = 0; i < 1000; ++i) folder += "a\\";
+  w.Touch(folder + "FAT.DB");
+  w.Touch("C:\\b\\NETSCAPE.EXE");
+  w.ui.answers = {IdYes, IdYes};
+  Search(w);
+  EXPECT_EQ(w.AskedPaths(), (std::vector<std::string>{folder + "FAT.DB", "C:\\b\\NETSCAPE.EXE"}));
+  EXPECT_EQ(w.ui.boxes.back().text, "Configuration saved to disk !");
 }
 
 TEST(ConfigSearchTest, EachDrivesCurrentDirectoryIsPutBack) {
