@@ -1,9 +1,13 @@
 #include "navigator/config_search.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
+#include "win/ascii.h"
 #include "win/file_attributes.h"
 #include "win/finder.h"
 
@@ -25,6 +29,7 @@ constexpr long kFolderNameLength = 40;
 // Files of every attribute but folders.
 constexpr int kAnyFileButFolders =
     win::faReadOnly | win::faHidden | win::faSysFile | win::faArchive;
+constexpr int kEveryEntry = kAnyFileButFolders | win::faDirectory;
 
 }  // namespace
 
@@ -91,14 +96,25 @@ void ConfigSearch::ShowFolder(const std::string& folder) {
 void ConfigSearch::SearchFolder(const std::string& folder) {
   shell::Settings& s = app_.settings;
   ShowFolder(folder);
-  if (s.FatPath.empty()) OfferFoundFile(folder, kFatName, s.FatPath);
-  if (s.NavigatorExe.empty()) OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
-  if (s.BookmarkFile.empty()) OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
+  // One reading of the folder serves both steps: a name is looked for only
+  // where the folder holds an entry of that name, and the subfolders come
+  // from the same listing (a folder search does not list hidden and system
+  // entries).
+  const std::vector<win::SearchRec> entries = ListFolder(folder);
+  auto holds = [&entries](std::string_view name) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [name](const win::SearchRec& e) { return win::EqualNoCase(e.Name, name); });
+  };
+  if (s.FatPath.empty() && holds(kFatName)) OfferFoundFile(folder, kFatName, s.FatPath);
+  if (s.NavigatorExe.empty() && holds(kNavigatorName)) {
+    OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
+  }
+  if (s.BookmarkFile.empty() && holds(kBookmarkName)) {
+    OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
+  }
   if (AllSet()) return;
-  win::Finder finder;
-  win::SearchRec rec;
-  for (int r = finder.FindFirst(app_.env, folder + "*.*", win::faDirectory, rec); r == 0;
-       r = finder.FindNext(rec)) {
+  for (const win::SearchRec& rec : entries) {
+    if ((rec.Attr & (win::faHidden | win::faSysFile)) != 0) continue;
     const std::string name = shell::Copy(rec.Name, 1, kFolderNameLength);
     if (name.empty() || name[0] == '.' || (rec.Attr & win::faDirectory) == 0) continue;
     const std::string sub = folder + name + "\\";
@@ -107,6 +123,17 @@ void ConfigSearch::SearchFolder(const std::string& folder) {
     SearchFolder(sub);
     if (AllSet()) return;
   }
+}
+
+std::vector<win::SearchRec> ConfigSearch::ListFolder(const std::string& folder) const {
+  std::vector<win::SearchRec> entries;
+  win::Finder finder;
+  win::SearchRec rec;
+  for (int r = finder.FindFirst(app_.env, folder + "*.*", kEveryEntry, rec); r == 0;
+       r = finder.FindNext(rec)) {
+    entries.push_back(rec);
+  }
+  return entries;
 }
 
 void ConfigSearch::OfferFoundFile(const std::string& folder, const std::string& name,

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "shell/app.h"
+#include "win/finder.h"
 #include "win/folder_visits.h"
 
 namespace navigator {
@@ -41,6 +43,8 @@ class ConfigSearch {
   bool AllSet() const;
   void SearchDrive(char letter);
   void ShowFolder(const std::string& folder);
+  // Every entry of a folder but volume labels, in the file system's order.
+  std::vector<win::SearchRec> ListFolder(const std::string& folder) const;
 
   shell::App& app_;
   win::FolderVisits* visits_ = nullptr;  // of the drive being searched
