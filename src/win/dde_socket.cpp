@@ -13,22 +13,16 @@
 #include <cstring>
 
 #include "win/ascii.h"
+#include "win/dde_wire.h"
 
 namespace win {
 
+namespace dde_wire {
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr char kConnect = 'C';
-constexpr char kAccept = 'A';
-constexpr char kRefuse = 'N';
-constexpr char kRequest = 'R';
-constexpr char kData = 'D';
-constexpr char kExecute = 'E';
-constexpr char kTerminate = 'T';
 constexpr size_t kHeaderSize = 5;
 constexpr int kServerSendTimeoutMs = 1000;
+}  // namespace
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -150,7 +144,9 @@ int ConnectTo(const std::filesystem::path& dir, const std::string& name) {
   return fd;
 }
 
-}  // namespace
+}  // namespace dde_wire
+
+using namespace dde_wire;
 
 std::filesystem::path DdeDir(const std::filesystem::path& prefix) { return prefix / "dde"; }
 
@@ -416,16 +412,23 @@ void DdeServer::Accept(Listener& l) {
 
 bool DdeServer::HandleInput(Client& c) {
   char buf[65536];
+  // Frames that arrived before the client closed its side are still handled:
+  // an execute followed at once by a terminate is carried out.
+  bool closed = false;
   while (true) {
     ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
     if (n > 0) {
       c.input.append(buf, static_cast<size_t>(n));
       continue;
     }
-    if (n == 0) return false;
+    if (n == 0) {
+      closed = true;
+      break;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-    return false;
+    closed = true;
+    break;
   }
   while (c.input.size() >= kHeaderSize) {
     uint32_t len = LengthOf(c.input.data());
@@ -436,7 +439,7 @@ bool DdeServer::HandleInput(Client& c) {
     c.input.erase(0, kHeaderSize + len);
     if (!HandleFrame(c, type, payload)) return false;
   }
-  return true;
+  return !closed;
 }
 
 bool DdeServer::HandleFrame(Client& c, char type, const std::string& payload) {

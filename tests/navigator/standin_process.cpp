@@ -18,8 +18,11 @@ namespace testing_support {
 
 std::string StandinBinary() { return SURFKEEP_NAVIGATOR_BIN; }
 
-StandinProcess::StandinProcess(const std::vector<std::string>& args) {
-  std::vector<std::string> argv_text{StandinBinary()};
+StandinProcess::StandinProcess(const std::vector<std::string>& args)
+    : StandinProcess(StandinBinary(), args) {}
+
+StandinProcess::StandinProcess(const std::string& binary, const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text{binary};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());

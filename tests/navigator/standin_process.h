@@ -18,6 +18,8 @@ class StandinProcess {
  public:
   // Starts the stand-in with these arguments and waits for its "ready" line.
   explicit StandinProcess(const std::vector<std::string>& args);
+  // The same for another of the project's stand-ins.
+  StandinProcess(const std::string& binary, const std::vector<std::string>& args);
   ~StandinProcess();
   StandinProcess(const StandinProcess&) = delete;
   StandinProcess& operator=(const StandinProcess&) = delete;

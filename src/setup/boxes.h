@@ -1,0 +1,37 @@
+// The installer's message boxes and its two small helpers: starting a program
+// and waiting on the tick counter.
+#pragma once
+
+#include <string>
+
+#include "setup/setup_app.h"
+#include "shell/ui.h"
+
+namespace setup {
+
+inline constexpr const char* kInfoCaption = "SETUP INFO";
+inline constexpr const char* kQuestionCaption = "SETUP QUESTION";
+inline constexpr const char* kErrorCaption = "SETUP Error";
+inline constexpr const char* kFatalCaption = "SETUP ERROR";
+
+// Any message box: shown, and while it is open the main window's message loop
+// runs (the DDE acknowledgements are handled there).
+int ShowBox(SetupApp& app, const std::string& text, const std::string& caption, shell::Icon icon,
+            shell::Buttons buttons);
+
+void SetupInfoBox(SetupApp& app, const std::string& text);
+// buttons: YesNo or YesNoCancel; returns IdYes, IdNo or IdCancel.
+int SetupQuestionBox(SetupApp& app, const std::string& text, shell::Buttons buttons);
+void SetupErrorBox(SetupApp& app, const std::string& text);
+// The stop beep and box, then the program ends at once with exit code 1.
+[[noreturn]] void SetupFatalBox(SetupApp& app, const std::string& text);
+
+// Starts "program argument" (the blank is there even for an empty argument)
+// without waiting for it; a failure is reported with its WinExec code.
+void RunProgram(SetupApp& app, const std::string& program, const std::string& argument);
+
+// Waits by polling the tick counter until it has advanced by milliseconds,
+// also across the wrap of the 32-bit counter. Handles no messages.
+void Delay(SetupApp& app, uint32_t milliseconds);
+
+}  // namespace setup

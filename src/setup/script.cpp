@@ -1,0 +1,84 @@
+#include "setup/script.h"
+
+#include <cstdint>
+
+#include "setup/boxes.h"
+#include "shell/pascal.h"
+#include "shell/strings.h"
+#include "win/errors.h"
+#include "win/whole_file.h"
+
+namespace setup {
+
+std::string ScrambleLine(std::string line) {
+  for (char& c : line) c = static_cast<char>(static_cast<uint8_t>(c) ^ ScrambleKey);
+  return line;
+}
+
+std::string NormalizeLine(std::string line) {
+  long semi = shell::Pos(";", line);
+  if (semi > 0) shell::Delete(line, semi, static_cast<long>(line.size()));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\0')) {
+    line.pop_back();
+  }
+  return shell::UpperAscii(line);
+}
+
+std::string ReadScriptLine(win::TextFile& script) {
+  return NormalizeLine(ScrambleLine(script.ReadLn(kMaxText)));
+}
+
+namespace {
+
+// A script file written whole; a failure is an unexpected file error.
+void WriteScriptFile(SetupApp& app, const char* name, const std::string& bytes) {
+  int r = win::WriteWholeFile(app.env, name, bytes);
+  if (r != win::kNoError) throw win::IoError(r);
+}
+
+}  // namespace
+
+void CreateScript(SetupApp& app) {
+  win::Finder finder;
+  win::SearchRec rec;
+  if (finder.FindFirst(app.env, "*.*", win::faArchive, rec) != win::kNoError) return;
+  std::string out = std::string(kScriptHeader) + "\r\n;\r\n";
+  int64_t bytes = 0;
+  long files = 0;
+  do {
+    std::string name = shell::UpperAscii(rec.Name);
+    if (shell::Pos(kScriptList, name) > 0) continue;
+    out += (shell::Pos(".EXE", name) > 0 ? "+" : "-") + name + "\r\n";
+    bytes += rec.Size;
+    ++files;
+  } while (finder.FindNext(rec) == win::kNoError);
+  out +=
+      ";\r\n;tot.kB$=" + std::to_string(bytes / 1024) + ", files=" + std::to_string(files) + "\r\n";
+  WriteScriptFile(app, kScriptList, out);
+  SetupInfoBox(app, std::string("List created: ") + kScriptList);
+}
+
+void ProcessScript(SetupApp& app) {
+  win::TextFile list;
+  if (list.Reset(app.env, kScriptList) != win::kNoError) {
+    SetupErrorBox(app, std::string("File not found: ") + kScriptList);
+    return;
+  }
+  std::string out;
+  do {
+    out += ScrambleLine(list.ReadLn(kMaxText)) + "\r\n";
+  } while (!list.Eof());
+  list.Close();
+  WriteScriptFile(app, kScriptFile, out);
+  SetupInfoBox(app, std::string("List created: ") + kScriptFile);
+}
+
+std::string BuiltInNotice() {
+  // "Surfkeep setup - free software" under ScrambleKey.
+  static const unsigned char kNotice[] = {
+      0xf6, 0xd0, 0xd7, 0xc3, 0xce, 0xc0, 0xc0, 0xd5, 0x85, 0xd6, 0xc0, 0xd1, 0xd0, 0xd5, 0x85,
+      0x88, 0x85, 0xc3, 0xd7, 0xc0, 0xc0, 0x85, 0xd6, 0xca, 0xc3, 0xd1, 0xd2, 0xc4, 0xd7, 0xc0};
+  return ScrambleLine(std::string(reinterpret_cast<const char*>(kNotice), sizeof kNotice));
+}
+
+}  // namespace setup

@@ -1,0 +1,165 @@
+// The distribution medium tried as a new user would: copied into a fresh
+// prefix and installed with the Program Manager stand-in running; the menu
+// entries validate and the installed program starts from its entry's Exec
+// line; then the installed copy uninstalls and the prefix and the menus are
+// as they were.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "e2e_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::SetupProcessWorld;
+using testing_support::Slurp;
+using testing_support::Tree;
+
+// The arguments of a desktop entry's Exec value: the value's escapes first,
+// then the quoting of each argument.
+std::vector<std::string> ExecArguments(const std::string& value) {
+  std::string text;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      char n = value[++i];
+      text += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
+    } else {
+      text += value[i];
+    }
+  }
+  std::vector<std::string> args;
+  std::string cur;
+  bool quoted = false, have = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < text.size()) {
+        cur += text[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+    } else if (c == '"') {
+      quoted = have = true;
+    } else if (c == ' ') {
+      if (have) args.push_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur += c;
+      have = true;
+    }
+  }
+  if (have) args.push_back(cur);
+  return args;
+}
+
+std::string EntryValue(const std::string& entry, const std::string& key) {
+  size_t at = entry.find("\n" + key + "=");
+  if (at == std::string::npos) return {};
+  at += key.size() + 2;
+  return entry.substr(at, entry.find('\n', at) - at);
+}
+
+// The processes whose program is this host file.
+std::vector<pid_t> ProcessesOf(const fs::path& program) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  fs::path want = fs::canonical(program, ec);
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code link_ec;
+    fs::path exe = fs::read_symlink(e.path() / "exe", link_ec);
+    if (!link_ec && exe == want) out.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return out;
+}
+
+TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
+#ifndef SURFKEEP_DISTRIBUTION
+  GTEST_SKIP() << "built without the window programs";
+#else
+  SetupProcessWorld w;
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  fs::path dist = w.prefix / "drive_c" / "DIST";
+  fs::copy(SURFKEEP_DISTRIBUTION, dist, fs::copy_options::recursive);
+  for (const char* f : {"SETUP.EXE", "SURFKEEP.EXE", "SETUP.INI", "SETUP.MON", "readme.txt",
+                        "NOTEPAD.EXE", "webguide.htm", "bkground.jpg", "Surfkeep.hlp"}) {
+    ASSERT_TRUE(fs::is_regular_file(dist / f)) << f;
+  }
+  ASSERT_TRUE(w.StartProgman());
+  const auto prefix_before = Tree(w.prefix);
+  const auto data_before = Tree(w.data);
+  const auto config_before = Tree(w.config);
+
+  auto r = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\DIST", "--answer", "no",
+                  "install", "--path", "c:\\surfkeep", "--group", "Surfkeep"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("[Surfkeep] SETUP IS COMPLETE!\n[SETUP QUESTION] Run SURFKEEP.EXE now ?\n"
+                       "answer: no\n"),
+            std::string::npos)
+      << r.err;
+  fs::path installed = w.prefix / "drive_c" / "SURFKEEP";
+  for (const char* f : {"SURFKEEP.EXE", "SETUP.EXE", "SETUP.INI", "SETUP.MON", "webguide.htm",
+                        "bkground.jpg", "Surfkeep.hlp", "HELP/SURFKEEP/contents.htm"}) {
+    EXPECT_TRUE(fs::is_regular_file(installed / f)) << f;
+  }
+  EXPECT_TRUE(fs::is_regular_file(w.prefix / "drive_c" / "WINDOWS" / "NOTEPAD.EXE"));
+
+  // The menu: a folder entry, a menu file and one item per program.
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(w.data / "applications")) entries.push_back(e.path());
+  ASSERT_EQ(entries.size(), 2u);
+  std::string surfkeep_entry;
+  for (const fs::path& e : entries) {
+    auto v = RunProgram(w.temp.path(), {"/usr/bin/desktop-file-validate", e.string()});
+    EXPECT_EQ(v.code, 0) << v.out << v.err;
+    std::string text = Slurp(e);
+    if (EntryValue(text, "Name") == "SURFKEEP") surfkeep_entry = text;
+  }
+  ASSERT_FALSE(surfkeep_entry.empty());
+  EXPECT_EQ(EntryValue(surfkeep_entry, "Path"), fs::canonical(installed).string());
+
+  // The installed program starts from its Exec line and finds its folder:
+  // it writes its icon file beside itself.
+  std::vector<std::string> exec = ExecArguments(EntryValue(surfkeep_entry, "Exec"));
+  ASSERT_GE(exec.size(), 2u);
+  auto started = RunProgram(w.temp.path(), exec);
+  EXPECT_EQ(started.code, 0) << started.err;
+  bool icon = false;
+  for (int i = 0; i < 100 && !icon; ++i) {
+    icon = fs::exists(installed / "surfkico.gif");
+    if (!icon) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(icon);
+  std::vector<pid_t> running = ProcessesOf(installed / "SURFKEEP.EXE");
+  EXPECT_EQ(running.size(), 1u);
+  for (pid_t pid : running) ::kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && !ProcessesOf(installed / "SURFKEEP.EXE").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  // The installed copy uninstalls: every file, the shared NOTEPAD.EXE and the
+  // menu group go.
+  auto u = w.Cli({"--program", "C:\\SURFKEEP\\SETUP.EXE", "--cwd", "C:\\SURFKEEP", "--answer",
+                  "yes", "--answer", "yes", "start"});
+  EXPECT_EQ(u.code, 0) << u.err;
+  EXPECT_NE(u.err.find("[Surfkeep] \nUNINSTALL IS COMPLETE!\n"), std::string::npos) << u.err;
+  EXPECT_EQ(Tree(w.prefix), prefix_before);
+  EXPECT_EQ(Tree(w.data), data_before);
+  EXPECT_EQ(Tree(w.config), config_before);
+  ::unsetenv("QT_QPA_PLATFORM");
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// What the installer's process tests share: a prefix with the Program
+// Manager stand-in serving it, its menu folders in a temporary place, and a
+// listing of a folder tree to compare before and after.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../navigator/standin_process.h"
+#include "support/run_program.h"
+#include "support/test_world.h"
+#include "win/env.h"
+
+namespace testing_support {
+
+// Every entry under root: relative path -> size, or "dir" / "other".
+inline std::map<std::string, std::string> Tree(const std::filesystem::path& root) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::string rel = std::filesystem::relative(it->path(), root, ec).string();
+    if (it->is_symlink(ec)) {
+      out[rel] = "link";
+      it.disable_recursion_pending();
+    } else if (it->is_directory(ec)) {
+      out[rel] = "dir";
+    } else if (it->is_regular_file(ec)) {
+      out[rel] = std::to_string(it->file_size(ec));
+    } else {
+      out[rel] = "other";
+    }
+  }
+  return out;
+}
+
+class SetupProcessWorld {
+ public:
+  SetupProcessWorld()
+      : prefix(temp.path() / "prefix"), data(temp.path() / "data"), config(temp.path() / "config") {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::filesystem::create_directories(prefix);
+    win::Env layout(prefix);  // the prefix's drives and Windows folder
+  }
+  ~SetupProcessWorld() {
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  bool StartProgman() {
+    progman = std::make_unique<StandinProcess>(
+        SURFKEEP_PROGMAN_BIN,
+        std::vector<std::string>{"--prefix", prefix.string(), "--idle-exit", "120"});
+    return progman->ready();
+  }
+  // surfkeep-setup-cli --prefix PREFIX ARGS...
+  ProgramResult Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), {SURFKEEP_SETUP_CLI, "--prefix", prefix.string()});
+    return RunProgram(temp.path(), args);
+  }
+
+  TempDir temp;
+  std::filesystem::path prefix, data, config;
+  std::unique_ptr<StandinProcess> progman;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,100 @@
+// surfkeep-setup-cli run as a process: its usage errors, the control texts on
+// stdout, the boxes on stderr, and its exit codes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "e2e_support.h"
+#include "setup/script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::SetupProcessWorld;
+
+void Write(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+TEST(SetupCli, UsageErrors) {
+  SetupProcessWorld w;
+  for (std::vector<std::string> args : {std::vector<std::string>{},
+                                        {"frobnicate"},
+                                        {"--answer", "maybe", "start"},
+                                        {"install", "--bogus", "x"},
+                                        {"start", "--", "a", "b"},
+                                        {"--prefix"}}) {
+    auto r = w.Cli(args);
+    EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]) << r.err;
+    EXPECT_NE(r.err.find("usage: surfkeep-setup-cli"), std::string::npos);
+  }
+  auto help = w.Cli({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("install [--path TEXT] [--group TEXT]"), std::string::npos);
+}
+
+TEST(SetupCli, InstallsAndUninstallsWithTheProgramManagerStandin) {
+  SetupProcessWorld w;
+  ASSERT_TRUE(w.StartProgman());
+  fs::path dist = w.prefix / "drive_c" / "DIST";
+  Write(dist / "SETUP.INI", "[main]\r\nApplicName=Tool\r\nSpaceNeed=1\r\n");
+  Write(dist / "TOOL.EXE", "tool");
+  std::string mon;
+  for (const char* line : {"+TOOL.EXE", "+SETUP.EXE", "-SETUP.INI", "-SETUP.MON"}) {
+    mon += setup::ScrambleLine(line) + "\r\n";
+  }
+  Write(dist / "SETUP.MON", mon);
+  Write(dist / "SETUP.EXE", "setup");
+  auto before = testing_support::Tree(w.prefix);
+  // A typed path in capitals arrives in small letters.
+  auto r = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\DIST", "install", "--path",
+                  "C:\\TOOL", "--group", "Tools"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "152: Disk space needed (kBytes): 1\n"
+            "159: \n159: \n159: []\n159: [][][]\n"
+            "152: FILE COPY DONE (4 files, 0 kB)\n");
+  EXPECT_EQ(r.err, "[Tool] SETUP IS COMPLETE!\n[SETUP INFO] Click on Tool icon now !\n");
+  EXPECT_EQ(testing_support::Slurp(w.prefix / "drive_c" / "TOOL" / "SETUP.INI"),
+            "[main]\r\nApplicName=Tool\r\nSpaceNeed=0\r\nDef_Path=c:\\tool\r\nDef_Group=Tools\r\n");
+  // Two folders, the group's entry and its two items.
+  EXPECT_EQ(testing_support::Tree(w.data).size(), 5u);
+  // The installed copy uninstalls at its start.
+  auto u =
+      w.Cli({"--program", "C:\\TOOL\\SETUP.EXE", "--cwd", "C:\\TOOL", "--answer", "yes", "start"});
+  EXPECT_EQ(u.code, 0) << u.err;
+  EXPECT_EQ(u.out,
+            "152: Disk space needed (kBytes): 0\n159: "
+            "[][][][][][][][][][][][][][][][][][][][][][][][][][][][][][]\n159: "
+            "[][][][][][][][][][][][][][][][][][][][][][][][][]\n159: "
+            "[][][][][][][][][][][][][][][][][][][][]\n159: \n152: REMOVED FILES: 4\n");
+  EXPECT_EQ(u.err,
+            "[SETUP QUESTION] Uninstall : Tool ?\nanswer: yes\n[Tool] \nUNINSTALL IS COMPLETE!\n");
+  EXPECT_EQ(testing_support::Tree(w.prefix), before);
+  EXPECT_TRUE(testing_support::Tree(w.data).empty());
+  EXPECT_TRUE(testing_support::Tree(w.config).empty());
+}
+
+TEST(SetupCli, FatalBoxEndsWithExitCodeOne) {
+  SetupProcessWorld w;
+  Write(w.prefix / "drive_c" / "DIST" / "SETUP.INI", "[main]\r\nSpaceNeed=1\r\n");
+  auto r = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\DIST", "install", "--path",
+                  "c:\\x", "--", "C:\\NOPE"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("[Error] Cannot establish DDE link to Program Manager.\n"),
+            std::string::npos);
+  EXPECT_NE(r.err.find("[SETUP ERROR] Source path does not exist:\n\nC:\\NOPE\n"),
+            std::string::npos)
+      << r.err;
+  // A question with no answer left takes No, and says so.
+  auto q = w.Cli(
+      {"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\DIST", "install", "--path", "/lst/"});
+  EXPECT_EQ(q.code, 0);
+  EXPECT_NE(q.err.find("answer: cancel (no answer given)\n[SETUP Error] File not found: SETUP.LST"),
+            std::string::npos)
+      << q.err;
+}
+
+}  // namespace

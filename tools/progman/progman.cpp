@@ -1,0 +1,96 @@
+#include "progman.h"
+
+#include "commands.h"
+#include "win/ascii.h"
+#include "win/program_start.h"
+
+namespace progman {
+
+namespace {
+
+bool Named(const std::string& a, const char* b) { return win::EqualNoCase(a, b); }
+
+bool PrintableAscii(const std::string& s) {
+  for (char c : s) {
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  return true;
+}
+
+std::string Hex(const std::string& s) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
+
+std::string FileTitle(const std::string& command_line) {
+  std::vector<std::string> words = win::SplitWindowsArguments(command_line);
+  std::string program = words.empty() ? command_line : words[0];
+  size_t slash = program.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? command_line : name;
+}
+
+}  // namespace
+
+std::string ProgramFolder(const std::string& command_line) {
+  std::vector<std::string> words = win::SplitWindowsArguments(command_line);
+  std::string program = words.empty() ? std::string() : words[0];
+  size_t slash = program.rfind('\\');
+  if (slash == std::string::npos) return {};
+  return program.substr(0, slash == 2 ? 3 : slash);
+}
+
+std::string Progman::ExecLine(const std::string& command_line) const {
+  bool plain = PrintableAscii(command_line);
+  return ExecArgument(self_) + " " + ExecArgument("--prefix") + " " +
+         ExecArgument(env_.Prefix().string()) + " " + ExecArgument(plain ? "--run" : "--run-hex") +
+         " " + ExecArgument(plain ? command_line : Hex(command_line));
+}
+
+bool Progman::AddItem(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].empty() || current_.empty()) return false;
+  MenuItem item;
+  item.command_line = args[0];
+  item.title = args.size() > 1 && !args[1].empty() ? args[1] : FileTitle(args[0]);
+  item.exec = ExecLine(args[0]);
+  std::string folder = ProgramFolder(args[0]);
+  std::filesystem::path host = folder.empty() ? std::filesystem::path() : env_.ToHost(folder);
+  std::error_code ec;
+  if (!host.empty()) host = std::filesystem::weakly_canonical(host, ec);
+  item.working_dir = host.empty() || ec ? env_.Prefix().string() : host.string();
+  return store_.AddItem(current_, item);
+}
+
+bool Progman::Execute(const std::string& block) {
+  auto commands = ParseBlock(block);
+  if (!commands) return false;
+  for (const Command& c : *commands) {
+    const std::string group = c.args.empty() ? std::string() : c.args[0];
+    bool ok = false;
+    if (Named(c.name, "CreateGroup")) {
+      ok = store_.CreateGroup(group);
+      if (ok) current_ = group;
+    } else if (Named(c.name, "ShowGroup")) {
+      ok = store_.GroupExists(group);
+      if (ok) current_ = group;
+    } else if (Named(c.name, "AddItem")) {
+      ok = AddItem(c.args);
+    } else if (Named(c.name, "ReloadGroup")) {
+      ok = store_.ReloadGroup(group);
+    } else if (Named(c.name, "DeleteGroup")) {
+      ok = store_.DeleteGroup(group);
+      if (ok && MenuStore::GroupId(group) == MenuStore::GroupId(current_)) current_.clear();
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace progman
