@@ -32,6 +32,7 @@
 #include "win/ascii.h"
 #include "win/dde_socket.h"
 #include "win/env.h"
+#include "win/program_ready.h"
 #include "win/file_url.h"
 
 extern char** environ;
@@ -229,18 +230,8 @@ int main(int argc, char** argv) {
     if (!address.empty()) navigator.Handle(address, false);
     return 1;
   }
-  std::printf("ready\n");
-  std::fflush(stdout);
   // Tell a starter that waits for this program to be ready, as WinExec does.
-  if (const char* fd_text = std::getenv("SURFKEEP_READY_FD"); fd_text != nullptr) {
-    int fd = std::atoi(fd_text);
-    if (fd > 2 && ::fcntl(fd, F_GETFD) >= 0) {
-      ssize_t r = ::write(fd, "1", 1);
-      (void)r;
-      ::close(fd);
-    }
-    ::unsetenv("SURFKEEP_READY_FD");
-  }
+  win::AnnounceReady();
   if (!address.empty()) navigator.Handle(address, false);
 
   server.Run(static_cast<int>(o.idle_exit * 1000));

@@ -27,6 +27,7 @@
 #include "win/ascii.h"
 #include "win/dde_socket.h"
 #include "win/env.h"
+#include "win/program_ready.h"
 #include "win/program_start.h"
 
 namespace {
@@ -146,17 +147,8 @@ int main(int argc, char** argv) {
     g_server = nullptr;
     return 1;
   }
-  std::printf("ready\n");
-  std::fflush(stdout);
-  if (const char* fd_text = std::getenv("SURFKEEP_READY_FD"); fd_text != nullptr) {
-    int fd = std::atoi(fd_text);
-    if (fd > 2 && ::fcntl(fd, F_GETFD) >= 0) {
-      ssize_t r = ::write(fd, "1", 1);
-      (void)r;
-      ::close(fd);
-    }
-    ::unsetenv("SURFKEEP_READY_FD");
-  }
+  // Tell a starter that waits for this program to be ready, as WinExec does.
+  win::AnnounceReady();
   server.Run(static_cast<int>(idle_exit * 1000));
   g_server = nullptr;
   return 0;
