@@ -42,12 +42,16 @@ void SetupWorld::WriteDistribution(const std::string& ini,
   for (const auto& [name, bytes] : files) WriteFile("C:\\DIST\\" + name, bytes);
 }
 
-void SetupWorld::Start(const std::string& program, const std::string& cwd) {
+void SetupWorld::Prepare(const std::string& program, const std::string& cwd) {
   std::filesystem::create_directories(env.ToHost(cwd));
   app.Start(program, cwd);
   dialog = std::make_unique<setup::TSetupDialog>(app);
   dialog->on_item_text = [this](int id, const std::string& t) { texts.emplace_back(id, t); };
   dialog->on_show = [this] { shown = true; };
+}
+
+void SetupWorld::Start(const std::string& program, const std::string& cwd) {
+  Prepare(program, cwd);
   Run([&] { dialog->SetUp(); });
 }
 

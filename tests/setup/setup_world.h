@@ -41,6 +41,10 @@ class SetupWorld {
   // a current directory.
   void Start(const std::string& program = "C:\\DIST\\SETUP.EXE",
              const std::string& cwd = "C:\\DIST");
+  // Program start and the dialog object, without its set-up (a view can be
+  // put on it first).
+  void Prepare(const std::string& program = "C:\\DIST\\SETUP.EXE",
+               const std::string& cwd = "C:\\DIST");
   // Runs a step that may end the program: its exit code, or -1 when it
   // returned.
   int Run(const std::function<void()>& step);

@@ -1,0 +1,93 @@
+// The installer's window: every control of D_MAIN where the template puts it
+// for the dialog's font, the texts of the form shown, typing in the path
+// field lowered, and the window closing with the form.
+#include "gui/setup/setup_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "setup/d_main.h"
+#include "setup_world.h"
+
+namespace {
+
+using testing_support::SetupWorld;
+
+void Type(QWidget* w, const QString& text) {
+  w->setFocus();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+TEST(SetupView, ControlsStandWhereTheTemplatePutsThem) {
+  SetupWorld w;
+  w.WriteFile("C:\\DIST\\SETUP.INI", "[main]\r\nDef_Path=C:\\Apps\r\nHead_Text=Title\r\nSpaceNeed=9\r\n");
+  w.Prepare();
+  gui::SetupView view(*w.dialog);
+  w.Run([&] { w.dialog->SetUp(); });
+  EXPECT_TRUE(view.isVisible());
+  const setup::DialogTemplate& t = setup::DMain();
+  EXPECT_EQ(view.windowTitle(), "SETUP");
+  setup::PixelRect size = setup::DialogUnitsToPixels(t.x, t.y, t.cx, t.cy, view.BaseX(), view.BaseY());
+  EXPECT_EQ(view.size(), QSize(size.cx, size.cy));
+  EXPECT_GT(view.BaseX(), 3);
+  EXPECT_GT(view.BaseY(), 8);
+  int placed = 0;
+  for (QObject* child : view.children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr) continue;
+    bool found = false;
+    for (const setup::DialogItem& item : t.items) {
+      if (item.kind == setup::ItemKind::Icon) continue;
+      setup::PixelRect r =
+          setup::DialogUnitsToPixels(item.x, item.y, item.cx, item.cy, view.BaseX(), view.BaseY());
+      found = found || widget->geometry() == QRect(r.x, r.y, r.cx, r.cy);
+    }
+    if (found) ++placed;
+  }
+  EXPECT_GE(placed, 20);  // 24 controls less the four icons
+  EXPECT_FALSE(view.Control(setup::IdItemList)->isVisible());
+  auto* start = qobject_cast<QPushButton*>(view.Control(setup::IdStartButton));
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(), "&Start Installation >");
+  EXPECT_FALSE(start->isDefault());
+  EXPECT_EQ(qobject_cast<QLabel*>(view.Control(setup::IdStatusLine))->text(),
+            "Disk space needed (kBytes): 9");
+  EXPECT_EQ(qobject_cast<QLabel*>(view.Control(setup::IdTitleLine))->text(), "Title");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(view.Control(setup::IdPathField))->text(), "C:\\Apps");
+}
+
+TEST(SetupView, TypedCapitalsBecomeSmallInThePathFieldOnly) {
+  SetupWorld w;
+  w.WriteFile("C:\\DIST\\SETUP.INI", "[main]\r\nDef_Path=C:\\Apps\r\nSpaceNeed=9\r\n");
+  w.Prepare();
+  gui::SetupView view(*w.dialog);
+  w.Run([&] { w.dialog->SetUp(); });
+  auto* path = qobject_cast<QLineEdit*>(view.Control(setup::IdPathField));
+  auto* group = qobject_cast<QLineEdit*>(view.Control(setup::IdGroupField));
+  path->end(false);
+  Type(path, "\\NEW x");
+  EXPECT_EQ(path->text(), "C:\\Apps\\new x");
+  EXPECT_EQ(w.dialog->ItemText(setup::IdPathField), "C:\\Apps\\new x");
+  group->clear();
+  Type(group, "My GROUP");
+  EXPECT_EQ(w.dialog->ItemText(setup::IdGroupField), "My GROUP");
+  // The button goes to the form's handler: a blank in the path.
+  qobject_cast<QPushButton*>(view.Control(setup::IdStartButton))->click();
+  ASSERT_FALSE(w.ui.boxes.empty());
+  EXPECT_EQ(w.ui.boxes.back().text, "Please do not use long directory name !");
+  // Escape closes the window like "&Exit Setup".
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&view, &escape);
+  EXPECT_TRUE(w.dialog->Closed());
+  EXPECT_FALSE(view.isVisible());
+}
+
+}  // namespace
