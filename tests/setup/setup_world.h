@@ -15,10 +15,10 @@
 #include "setup/setup_dialog.h"
 #include "shell/app.h"
 #include "support/fake_dde_windows.h"
+#include "support/program_start_fake.h"
 #include "support/recorder_ui.h"
 #include "support/test_world.h"
 #include "win/env.h"
-#include "support/program_start_fake.h"
 
 namespace testing_support {
 

@@ -97,4 +97,28 @@ TEST(SetupCli, FatalBoxEndsWithExitCodeOne) {
       << q.err;
 }
 
+TEST(SetupCli, ReadmeOpensInTheTextEditorThroughNotepad) {
+  SetupProcessWorld w;
+  fs::path dist = w.prefix / "drive_c" / "DIST";
+  Write(dist / "SETUP.INI", "[main]\r\nSpaceNeed=1\r\n");
+  Write(dist / "readme.txt", "read me");
+  // The distribution's NOTEPAD.EXE is found beside SETUP.EXE first.
+  fs::copy_file(SURFKEEP_NOTEPAD_BIN, dist / "NOTEPAD.EXE");
+  fs::path opened = w.temp.path() / "opened.txt";
+  testing_support::WriteScript(w.temp.path() / "editor.sh",
+                               "printf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+  ::setenv("SURFKEEP_OPEN_WITH", (w.temp.path() / "editor.sh").c_str(), 1);
+  auto r = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\", "readme"});
+  ::unsetenv("SURFKEEP_OPEN_WITH");
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::string line = testing_support::WaitForLines(opened, 1);
+  EXPECT_EQ(line, fs::canonical(dist / "readme.txt").string() + "\n");
+  // Without a Notepad the failure is reported with its code.
+  fs::remove(dist / "NOTEPAD.EXE");
+  auto missing = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\", "readme"});
+  EXPECT_EQ(missing.code, 0);
+  EXPECT_NE(missing.err.find("[SETUP Error] Unable to Run program. Code=2\n"), std::string::npos)
+      << missing.err;
+}
+
 }  // namespace

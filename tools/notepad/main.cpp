@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "NOTEPAD.EXE: no such drive: %s\n", argv[1]);
     return 1;
   }
+  // The editor gets the file's real path, not the path through the drive link.
+  std::filesystem::path real = std::filesystem::weakly_canonical(host, ec);
+  if (!ec) host = real;
   const char* with = std::getenv("SURFKEEP_OPEN_WITH");
   std::string program = with != nullptr && with[0] != '\0' ? with : "xdg-open";
   std::string file = host.string();

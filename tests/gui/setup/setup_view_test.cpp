@@ -28,14 +28,16 @@ void Type(QWidget* w, const QString& text) {
 
 TEST(SetupView, ControlsStandWhereTheTemplatePutsThem) {
   SetupWorld w;
-  w.WriteFile("C:\\DIST\\SETUP.INI", "[main]\r\nDef_Path=C:\\Apps\r\nHead_Text=Title\r\nSpaceNeed=9\r\n");
+  w.WriteFile("C:\\DIST\\SETUP.INI",
+              "[main]\r\nDef_Path=C:\\Apps\r\nHead_Text=Title\r\nSpaceNeed=9\r\n");
   w.Prepare();
   gui::SetupView view(*w.dialog);
   w.Run([&] { w.dialog->SetUp(); });
   EXPECT_TRUE(view.isVisible());
   const setup::DialogTemplate& t = setup::DMain();
   EXPECT_EQ(view.windowTitle(), "SETUP");
-  setup::PixelRect size = setup::DialogUnitsToPixels(t.x, t.y, t.cx, t.cy, view.BaseX(), view.BaseY());
+  setup::PixelRect size =
+      setup::DialogUnitsToPixels(t.x, t.y, t.cx, t.cy, view.BaseX(), view.BaseY());
   EXPECT_EQ(view.size(), QSize(size.cx, size.cy));
   EXPECT_GT(view.BaseX(), 3);
   EXPECT_GT(view.BaseY(), 8);
