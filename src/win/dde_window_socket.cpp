@@ -101,10 +101,8 @@ std::vector<WindowMessage> SocketDdeWindows::TakeMessages(int wait_ms) {
       if (!Drain(server, c, out)) gone.push_back(server);
     }
     for (HWnd server : gone) {
-      HWnd client = conversations_[server].client;
       Close(server);
       out.push_back({WM_DDE_TERMINATE, server, 0});
-      (void)client;
     }
     if (!out.empty() || conversations_.empty() || RemainingMs(deadline) == 0) return out;
     std::vector<pollfd> fds;
