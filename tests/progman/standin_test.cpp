@@ -176,4 +176,19 @@ TEST_F(ProgmanStandin, HostileBlocksWriteNothingOutsideTheMenuFolders) {
   EXPECT_EQ(process_->Terminate() & 0x7f, 0);
 }
 
+TEST_F(ProgmanStandin, ItsEndIsATerminateFromItsWindow) {
+  EXPECT_TRUE(dde_->IsWindow(server_));
+  EXPECT_EQ(process_->Terminate() & 0x7f, 0);
+  std::vector<win::WindowMessage> got = dde_->TakeMessages(5000);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].message, win::WM_DDE_TERMINATE);
+  EXPECT_EQ(got[0].wparam, server_);
+  EXPECT_FALSE(dde_->IsWindow(server_));
+  // With no server left nobody answers the broadcast.
+  int answers = 0;
+  win::Atom a = dde_->atoms().Add("PROGMAN");
+  dde_->BroadcastInitiate(kClient, a, a, [&](const win::WindowMessage&) { ++answers; });
+  EXPECT_EQ(answers, 0);
+}
+
 }  // namespace

@@ -55,7 +55,8 @@ class SetupProcessWorld {
   bool StartProgman() {
     progman = std::make_unique<StandinProcess>(
         SURFKEEP_PROGMAN_BIN,
-        std::vector<std::string>{"--prefix", prefix.string(), "--idle-exit", "120"});
+        std::vector<std::string>{"--prefix", prefix.string(), "--idle-exit", "120", "--log",
+                                 (temp.path() / "progman.log").string()});
     return progman->ready();
   }
   // surfkeep-setup-cli --prefix PREFIX ARGS...

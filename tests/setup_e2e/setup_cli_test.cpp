@@ -61,6 +61,11 @@ TEST(SetupCli, InstallsAndUninstallsWithTheProgramManagerStandin) {
             "[main]\r\nApplicName=Tool\r\nSpaceNeed=0\r\nDef_Path=c:\\tool\r\nDef_Group=Tools\r\n");
   // Two folders, the group's entry and its two items.
   EXPECT_EQ(testing_support::Tree(w.data).size(), 5u);
+  // The reload went out right before the conversation ended, and was still
+  // carried out.
+  EXPECT_EQ(testing_support::Slurp(w.temp.path() / "progman.log"),
+            "[CreateGroup(Tools)][ShowGroup(Tools,1)][AddItem(C:\\TOOL\\SETUP.EXE,Uninstall)]"
+            "[AddItem(C:\\TOOL\\TOOL.EXE)]\n[ReloadGroup(Tools)]\n");
   // The installed copy uninstalls at its start.
   auto u =
       w.Cli({"--program", "C:\\TOOL\\SETUP.EXE", "--cwd", "C:\\TOOL", "--answer", "yes", "start"});
