@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "../navigator/standin_process.h"
+#include "exec_line.h"
 #include "menu_store.h"
 #include "support/run_program.h"
 #include "support/test_world.h"
@@ -189,6 +190,30 @@ TEST_F(ProgmanStandin, ItsEndIsATerminateFromItsWindow) {
   win::Atom a = dde_->atoms().Add("PROGMAN");
   dde_->BroadcastInitiate(kClient, a, a, [&](const win::WindowMessage&) { ++answers; });
   EXPECT_EQ(answers, 0);
+}
+
+TEST_F(ProgmanStandin, ItemsStartInTheirOwnFolderThroughTheProgramStart) {
+  // A program that tells where it was started.
+  fs::path out = temp_.path() / "started.txt";
+  testing_support::WriteScript(prefix_ / "drive_c" / "APPS" / "WHERE.EXE",
+                               "pwd > '" + out.string() + "'\n");
+  fs::create_directories(prefix_ / "drive_c" / "DATA");
+  ASSERT_TRUE(
+      Execute("[CreateGroup(G)][AddItem(C:\\APPS\\WHERE.EXE)]"
+              "[AddItem(C:\\APPS\\WHERE.EXE /x,There,,,,,C:\\DATA)]"));
+  progman::MenuStore store({data_, config_});
+  std::vector<fs::path> items = store.ItemFiles("G");
+  ASSERT_EQ(items.size(), 2u);
+  const fs::path folders[] = {prefix_ / "drive_c" / "APPS", prefix_ / "drive_c" / "DATA"};
+  for (size_t i = 0; i < 2; ++i) {
+    std::string entry = Slurp(items[i]);
+    EXPECT_EQ(testing_support::EntryValue(entry, "Path"), fs::canonical(folders[i]).string());
+    fs::remove(out);
+    auto run = RunProgram(
+        temp_.path(), testing_support::ExecArguments(testing_support::EntryValue(entry, "Exec")));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(testing_support::WaitForLines(out, 1), fs::canonical(folders[i]).string() + "\n");
+  }
 }
 
 }  // namespace

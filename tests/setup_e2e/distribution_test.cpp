@@ -12,63 +12,19 @@
 #include <fstream>
 #include <thread>
 
+#include "../progman/exec_line.h"
 #include "e2e_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::EntryValue;
+using testing_support::ExecArguments;
 using testing_support::RunProgram;
 using testing_support::SetupProcessWorld;
 using testing_support::Slurp;
 using testing_support::Tree;
-
-// The arguments of a desktop entry's Exec value: the value's escapes first,
-// then the quoting of each argument.
-std::vector<std::string> ExecArguments(const std::string& value) {
-  std::string text;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      char n = value[++i];
-      text += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
-    } else {
-      text += value[i];
-    }
-  }
-  std::vector<std::string> args;
-  std::string cur;
-  bool quoted = false, have = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '\\' && i + 1 < text.size()) {
-        cur += text[++i];
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        cur += c;
-      }
-    } else if (c == '"') {
-      quoted = have = true;
-    } else if (c == ' ') {
-      if (have) args.push_back(cur);
-      cur.clear();
-      have = false;
-    } else {
-      cur += c;
-      have = true;
-    }
-  }
-  if (have) args.push_back(cur);
-  return args;
-}
-
-std::string EntryValue(const std::string& entry, const std::string& key) {
-  size_t at = entry.find("\n" + key + "=");
-  if (at == std::string::npos) return {};
-  at += key.size() + 2;
-  return entry.substr(at, entry.find('\n', at) - at);
-}
 
 // The processes whose program is this host file.
 std::vector<pid_t> ProcessesOf(const fs::path& program) {

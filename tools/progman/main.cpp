@@ -1,7 +1,8 @@
 // surfkeep-progman: stands in for Program Manager on the DDE service PROGMAN.
 //
 //   surfkeep-progman [--prefix DIR] [--log FILE] [--idle-exit SECONDS]
-//   surfkeep-progman [--prefix DIR] --run COMMANDLINE | --run-hex HEX
+//   surfkeep-progman [--prefix DIR] [--dir DOSPATH | --dir-hex HEX]
+//                    --run COMMANDLINE | --run-hex HEX
 //
 // Serving, it carries out the execute blocks on the desktop menu under
 // $XDG_DATA_HOME and $XDG_CONFIG_HOME and acknowledges each (negatively for
@@ -9,7 +10,8 @@
 // block, as received, as one line to FILE. Prints "ready" once it serves;
 // ends on SIGTERM or SIGINT, or after SECONDS without a message.
 // With --run it starts an item's command line through the environment's
-// program start, in the item's folder, as the menu entries do.
+// program start, in the folder --dir names or else its program's folder, as
+// the menu entries do.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,7 +44,8 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "surfkeep-progman: %s\n", message.c_str());
   std::fprintf(stderr,
                "usage: surfkeep-progman [--prefix DIR] [--log FILE] [--idle-exit SECONDS]\n"
-               "       surfkeep-progman [--prefix DIR] --run COMMANDLINE | --run-hex HEX\n");
+               "       surfkeep-progman [--prefix DIR] [--dir DOSPATH | --dir-hex HEX]"
+               " --run COMMANDLINE | --run-hex HEX\n");
   return 2;
 }
 
@@ -73,8 +76,8 @@ void AppendLine(const std::string& file, const std::string& text) {
   ::close(fd);
 }
 
-int RunItem(win::Env& env, const std::string& command_line) {
-  std::string folder = progman::ProgramFolder(command_line);
+int RunItem(win::Env& env, const std::string& command_line, const std::string& dir) {
+  std::string folder = dir.empty() ? progman::ProgramFolder(command_line) : dir;
   if (!folder.empty()) env.ChDir(folder);
   win::HostProgramStarter starter(env);
   int code = starter.WinExec(command_line, win::SW_SHOWNORMAL);
@@ -89,7 +92,7 @@ int RunItem(win::Env& env, const std::string& command_line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string prefix, log, run;
+  std::string prefix, log, run, dir;
   bool has_run = false;
   double idle_exit = 0;
   for (int i = 1; i < argc; ++i) {
@@ -110,6 +113,10 @@ int main(int argc, char** argv) {
       idle_exit = std::strtod(v.c_str(), &end);
       if (end == v.c_str() || *end != '\0' || idle_exit < 0)
         return Usage("--idle-exit needs seconds");
+    } else if (a == "--dir") {
+      if (!value(dir)) return Usage("--dir needs a DOS path");
+    } else if (a == "--dir-hex") {
+      if (!value(v) || !FromHex(v, dir)) return Usage("--dir-hex needs hexadecimal bytes");
     } else if (a == "--run") {
       if (!value(run)) return Usage("--run needs a command line");
       has_run = true;
@@ -121,7 +128,7 @@ int main(int argc, char** argv) {
     }
   }
   win::Env env(prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(prefix));
-  if (has_run) return RunItem(env, run);
+  if (has_run) return RunItem(env, run, dir);
 
   std::error_code ec;
   std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();

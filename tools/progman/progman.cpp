@@ -47,11 +47,16 @@ std::string ProgramFolder(const std::string& command_line) {
   return program.substr(0, slash == 2 ? 3 : slash);
 }
 
-std::string Progman::ExecLine(const std::string& command_line) const {
-  bool plain = PrintableAscii(command_line);
-  return ExecArgument(self_) + " " + ExecArgument("--prefix") + " " +
-         ExecArgument(env_.Prefix().string()) + " " + ExecArgument(plain ? "--run" : "--run-hex") +
-         " " + ExecArgument(plain ? command_line : Hex(command_line));
+std::string Progman::ExecLine(const std::string& command_line, const std::string& folder) const {
+  bool plain = PrintableAscii(command_line) && PrintableAscii(folder);
+  std::string line = ExecArgument(self_) + " " + ExecArgument("--prefix") + " " +
+                     ExecArgument(env_.Prefix().string());
+  if (!folder.empty()) {
+    line += " " + ExecArgument(plain ? "--dir" : "--dir-hex") + " " +
+            ExecArgument(plain ? folder : Hex(folder));
+  }
+  return line + " " + ExecArgument(plain ? "--run" : "--run-hex") + " " +
+         ExecArgument(plain ? command_line : Hex(command_line));
 }
 
 bool Progman::AddItem(const std::vector<std::string>& args) {
@@ -59,8 +64,11 @@ bool Progman::AddItem(const std::vector<std::string>& args) {
   MenuItem item;
   item.command_line = args[0];
   item.title = args.size() > 1 && !args[1].empty() ? args[1] : FileTitle(args[0]);
-  item.exec = ExecLine(args[0]);
-  std::string folder = ProgramFolder(args[0]);
+  // AddItem(CmdLine, Name, IconPath, IconIndex, X, Y, DefDir, ...): the
+  // item's own working folder, else the folder of its program.
+  std::string named_dir = args.size() > 6 ? args[6] : std::string();
+  item.exec = ExecLine(args[0], named_dir);
+  std::string folder = named_dir.empty() ? ProgramFolder(args[0]) : named_dir;
   std::filesystem::path host = folder.empty() ? std::filesystem::path() : env_.ToHost(folder);
   std::error_code ec;
   if (!host.empty()) host = std::filesystem::weakly_canonical(host, ec);

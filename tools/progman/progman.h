@@ -21,8 +21,9 @@ class Progman {
   // one that failed (the commands before it stay done).
   bool Execute(const std::string& block);
 
-  // The Exec line of an item with this Windows command line.
-  std::string ExecLine(const std::string& command_line) const;
+  // The Exec line of an item with this Windows command line and working
+  // folder (empty: its program's folder).
+  std::string ExecLine(const std::string& command_line, const std::string& folder = {}) const;
 
  private:
   bool AddItem(const std::vector<std::string>& args);
