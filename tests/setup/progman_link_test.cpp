@@ -76,6 +76,11 @@ TEST(ProgmanLink, StateTableAndCommandBlocks) {
   ASSERT_TRUE(link.SendReloadGroup(""));
   EXPECT_EQ(w.dde.executes[1].commands, "[ReloadGroup()]");
   EXPECT_EQ(w.dde.memory().Lock(w.dde.executes[1].block)->size(), 16u);
+  // An execute acknowledgement counts from any sender.
+  w.dde.QueueMessage({win::WM_DDE_ACK, 0x7777, win::MakeLong(0, w.dde.executes[1].block)});
+  w.dialog->RunMessageLoop();
+  EXPECT_EQ(link.pending(), Pending::None);
+  ASSERT_TRUE(link.SendReloadGroup("Viewer"));
   // The partner ends the conversation while the execute waits: not linked,
   // and the pending request stays, so nothing more goes out.
   w.dde.QueueTerminate(0x2000);
@@ -84,7 +89,7 @@ TEST(ProgmanLink, StateTableAndCommandBlocks) {
   EXPECT_EQ(link.pending(), Pending::Execute);
   EXPECT_EQ(w.dde.terminated, std::vector<win::HWnd>{0x2000});
   EXPECT_FALSE(link.SendDeleteGroup("Viewer"));
-  EXPECT_EQ(w.dde.executes.size(), 2u);
+  EXPECT_EQ(w.dde.executes.size(), 3u);
 }
 
 TEST(ProgmanLink, DeleteGroupBlockAndTheEndOfTheWindow) {
