@@ -35,6 +35,14 @@ void ViewerDistribution(SetupWorld& w, const std::string& ini = kIni) {
        {"ROOT.TXT", "root"}});
 }
 
+// The viewer installed into path (answering No to running it).
+void InstallViewer(SetupWorld& w, const std::string& path) {
+  ViewerDistribution(w);
+  w.Start();
+  w.ui.answers = {shell::IdNo};
+  ASSERT_EQ(w.Install(path, "Viewer"), -1);
+}
+
 TEST(Install, FirstRunIntoANewDirectory) {
   SetupWorld w;
   ViewerDistribution(w);
@@ -88,10 +96,7 @@ TEST(Install, FirstRunIntoANewDirectory) {
 
 TEST(Install, SecondRunAsksAndOverwriteQuestionsFollowTheAnswers) {
   SetupWorld w;
-  ViewerDistribution(w);
-  w.Start();
-  w.ui.answers = {shell::IdNo};
-  ASSERT_EQ(w.Install("c:\\apps\\viewer", "Viewer"), -1);
+  InstallViewer(w, "c:\\apps\\viewer");
   w.WriteFile("C:\\APPS\\VIEWER\\OLD.TXT", "deleted by the ! line");
   w.WriteFile("C:\\APPS\\VIEWER\\ALPHA.EXE", "changed");
   w.WriteFile("C:\\APPS\\VIEWER\\ZED.EXE", "changed");
@@ -297,10 +302,7 @@ TEST(Install, ProgressPercentGroupQuestionAndTheProgramOffered) {
 
 TEST(Install, TrailingBackslashInstallsAndUninstalls) {
   SetupWorld w;
-  ViewerDistribution(w);
-  w.Start();
-  w.ui.answers = {shell::IdNo};
-  ASSERT_EQ(w.Install("c:\\apps\\viewer\\", "Viewer"), -1);
+  InstallViewer(w, "c:\\apps\\viewer\\");
   EXPECT_EQ(win::GetPrivateProfileString(w.env, "main", "Def_Path", "", 128,
                                          "C:\\APPS\\VIEWER\\SETUP.INI"),
             "c:\\apps\\viewer\\");
