@@ -46,6 +46,18 @@ TEST(SetupStart, SettingsFillTheDialog) {
   EXPECT_EQ(c.dialog->ItemText(setup::IdNoticeLine), "(c) Someone");
 }
 
+TEST(SetupStart, BinaryBytesAndHugeLinesInSetupIni) {
+  SetupWorld w;
+  w.WriteFile("C:\\DIST\\SETUP.INI", "[main]\r\nApplicName=" + std::string(1 << 20, 'x') +
+                                         std::string("\r\n\0\xff[junk\r\n\x1a\x01=\x02\r\n", 17) +
+                                         "Def_Group=\"G\"\r\nSpaceNeed=70012\r\n");
+  w.Start();
+  EXPECT_EQ(w.app.settings.ApplicName, std::string(127, 'x'));
+  EXPECT_EQ(w.dialog->ItemText(setup::IdGroupField), "G");
+  EXPECT_EQ(w.app.settings.SpaceNeed, 4476);  // 70012 in 16 bits
+  EXPECT_TRUE(w.ui.boxes.empty());
+}
+
 TEST(SetupStart, WithoutSetupIniTheUninstallIsAskedAtOnce) {
   SetupWorld w;
   w.Start();

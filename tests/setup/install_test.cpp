@@ -342,4 +342,28 @@ TEST(Install, NewFilesTakeTheSpellingOfTheirSource) {
   EXPECT_EQ(w.ReadFile("C:\\APPS\\KEEP.TXT"), "new");
 }
 
+TEST(Install, ScriptsThatAreNoScrambledScriptInstallNothingAndRemoveOnlyThemselves) {
+  const std::string plain = "+TOOL.EXE\r\n-DATA.TXT\r\n";  // a SETUP.LST renamed
+  std::string noise;
+  for (int i = 0; i < 5000; ++i) noise += static_cast<char>((i * 7919) % 256);
+  for (const std::string& mon : {plain, noise, std::string(600, 'x'), std::string()}) {
+    SetupWorld w;
+    w.WriteDistribution(kIni, {}, {{"TOOL.EXE", "t"}, {"DATA.TXT", "d"}});
+    w.WriteFile("C:\\DIST\\SETUP.MON", mon);
+    w.Start();
+    ASSERT_EQ(w.Install("c:\\tool", "G"), -1);
+    EXPECT_EQ(w.dialog->ItemText(setup::IdStatusLine), "FILE COPY DONE (0 files, 0 kB)");
+    EXPECT_FALSE(w.Exists("C:\\TOOL\\TOOL.EXE"));
+    // The same script as the install record: only SETUP.MON itself goes.
+    SetupWorld u;
+    u.WriteFile("C:\\TOOL\\SETUP.INI", "[main]\r\nDef_Path=c:\\tool\r\n");
+    u.WriteFile("C:\\TOOL\\SETUP.MON", mon);
+    u.WriteFile("C:\\TOOL\\TOOL.EXE", "t");
+    u.ui.answers = {shell::IdYes};
+    u.Start("C:\\TOOL\\SETUP.EXE", "C:\\TOOL");
+    EXPECT_EQ(u.dialog->ItemText(setup::IdStatusLine), "REMOVED FILES: 1");
+    EXPECT_TRUE(u.Exists("C:\\TOOL\\TOOL.EXE"));
+  }
+}
+
 }  // namespace
