@@ -28,18 +28,12 @@ std::string ListHeader(const ListLetters& letters, const std::string& navigator_
   return header;
 }
 
-// Closes the list file when a failed read or write leaves the run early. Every
-// piece has been flushed already, so closing writes nothing more.
+// Drops the list file when a failed read or write leaves the run early: the
+// old list stays as it was, and no partial one takes its place.
 class ListFileCloser {
  public:
   explicit ListFileCloser(win::TextFile& file) : file_(file) {}
-  ~ListFileCloser() {
-    try {
-      file_.Close();
-    } catch (const win::IoError&) {
-      // The error that ended the run is the one reported.
-    }
-  }
+  ~ListFileCloser() { file_.Discard(); }
   ListFileCloser(const ListFileCloser&) = delete;
   ListFileCloser& operator=(const ListFileCloser&) = delete;
 

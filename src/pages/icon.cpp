@@ -1,6 +1,7 @@
 #include "pages/icon.h"
 
 #include "shell/app.h"
+#include "win/atomic_file.h"
 #include "win/files.h"
 
 namespace pages {
@@ -42,9 +43,12 @@ const std::array<std::uint8_t, kIconSize>& IconPicture() { return kIcon; }
 void WriteIconFile(shell::App& app, const std::string& dos_path) {
   win::BinaryFile file;
   if (file.OpenRead(app.env, dos_path) == 0) return;  // never replaced, whatever it holds
-  if (file.Create(app.env, dos_path) != 0) return;
-  (void)file.Write(kIcon.data(), static_cast<long>(kIcon.size()));
-  file.Close();
+  // Written whole or not at all, and only where no file has appeared
+  // meanwhile: a full disk leaves no empty icon that would stay for ever.
+  win::AtomicFile icon;
+  if (icon.Create(app.env, dos_path) != 0) return;
+  if (icon.Write({reinterpret_cast<const char*>(kIcon.data()), kIcon.size()}) != 0) return;
+  (void)icon.Commit(/*replace=*/false);
 }
 
 }  // namespace pages

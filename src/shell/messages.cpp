@@ -9,6 +9,8 @@
 namespace shell {
 
 void FatalBox(App& app, const std::string& text) {
+  // The page being written is dropped: its temporary goes, the old page stays.
+  app.OutputPage.Discard();
   if (!text.empty()) {
     app.ui.MessageBeep(Beep::Error);
     app.ui.MessageBox(text, kFatalCaption, Icon::Error, Buttons::Ok);

@@ -18,6 +18,7 @@ inline constexpr const char* kQuestionCaption = "Surfkeep Question";
 inline constexpr const char* kAppTitle = "Surfkeep";
 
 // Error beep and box (unless text is empty), change to ProgramDir, exit code 1.
+// A page still being written is dropped, so the old one stays as it was.
 [[noreturn]] void FatalBox(App& app, const std::string& text);
 void ErrorBox(App& app, const std::string& text);
 void InfoBox(App& app, const std::string& text);

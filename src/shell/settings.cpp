@@ -62,9 +62,12 @@ bool LoadSettings(App& app) {
 
 void SaveSettings(App& app) {
   Settings& s = app.settings;
-  const std::string temp = s.ProgramDir + kSettingsTempFileName;
+  // The lines go to a temporary file of this process beside the settings
+  // file, which replaces it at Close: a concurrent save or a failed write
+  // never leaves a partial file under the name.
   win::TextFile file;
-  if (file.Rewrite(app.env, temp) != 0) FatalBox(app, kWriteFailedMessage);
+  if (file.Rewrite(app.env, s.ProgramDir + kSettingsFileName) != 0)
+    FatalBox(app, kWriteFailedMessage);
   try {
     file.WriteLn(std::string("VER=") + kSettingsVersion);
     file.WriteLn("FAT=" + s.FatPath);
@@ -74,11 +77,7 @@ void SaveSettings(App& app) {
     file.WriteLn("OPT=" + s.OptionString);
     file.Close();
   } catch (const win::IoError&) {
-    win::DeleteFile(app.env, temp);
-    FatalBox(app, kWriteFailedMessage);
-  }
-  if (win::ReplaceFile(app.env, temp, s.ProgramDir + kSettingsFileName) != 0) {
-    win::DeleteFile(app.env, temp);
+    file.Discard();
     FatalBox(app, kWriteFailedMessage);
   }
   s.OptionsChanged = false;

@@ -12,9 +12,6 @@ class App;
 inline constexpr const char* kDefaultOptions = "hfgtasnb";
 inline constexpr const char* kSettingsFileName = "Surfkeep.CFG";
 inline constexpr const char* kSettingsVersion = "5.00";
-// SaveSettings writes this file beside the settings file first and renames it
-// over the old one, so a failed write never leaves a half-written file.
-inline constexpr const char* kSettingsTempFileName = "Surfkeep.CF$";
 
 // The flags of one run, one per run letter.
 struct RunFlagSet {

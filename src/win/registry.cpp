@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win/ascii.h"
+#include "win/atomic_file.h"
 #include "win/errors.h"
 
 namespace win {
@@ -173,25 +174,6 @@ bool ReadWhole(const std::filesystem::path& path, std::string& text, bool& missi
   return true;
 }
 
-bool WriteReplacing(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path tmp = path;
-  tmp += ".surfkeep-new";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == text.size() && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
 std::string TimeLine(std::time_t now) {
   char buf[40];
   uint64_t ft = (static_cast<uint64_t>(now) + kFileTimeEpochDelta) * 10000000ull;
@@ -258,7 +240,7 @@ void WineRegistry::WriteDword(const std::string& key_path, const std::string& na
     out += lines[i];
     if (i + 1 < lines.size() || ends_with_newline) out += '\n';
   }
-  if (!WriteReplacing(path_, out)) throw RegistryError(FailedToSetDataText(name));
+  if (WriteWholeFile(path_, out) != kNoError) throw RegistryError(FailedToSetDataText(name));
 }
 
 std::optional<uint32_t> WineRegistry::ReadDword(const std::string& key_path,

@@ -19,6 +19,11 @@ constexpr char kCtrlZ = 0x1A;
 }  // namespace
 
 TextFile::~TextFile() {
+  if (replacing_.IsOpen()) {
+    // A rewrite that was never closed is not put in place.
+    fd_ = -1;
+    replacing_.Discard();
+  }
   if (fd_ >= 0) {
     if (output_ && !buffer_.empty()) {
       // Best effort: errors here have no one left to report them to.
@@ -43,7 +48,15 @@ int TextFile::Reset(const Env& env, const std::string& dos_path) {
 }
 
 int TextFile::Rewrite(const Env& env, const std::string& dos_path) {
-  return Open(env, dos_path, O_WRONLY | O_CREAT | O_TRUNC, true);
+  Close();
+  buffer_.clear();
+  pos_ = 0;
+  at_ctrl_z_ = false;
+  output_ = true;
+  write_error_ = kNoError;
+  int rc = replacing_.Create(env, dos_path);
+  if (rc == kNoError) fd_ = replacing_.fd();
+  return rc;
 }
 
 int TextFile::Append(const Env& env, const std::string& dos_path) {
@@ -144,11 +157,13 @@ void TextFile::Flush() {
     if (n < 0) {
       if (errno == EINTR) continue;
       buffer_.clear();
-      throw IoError(DosErrorFromErrno(errno));
+      write_error_ = DosErrorFromErrno(errno);
+      throw IoError(write_error_);
     }
     if (n == 0) {
       buffer_.clear();
-      throw IoError(kDiskFull);
+      write_error_ = kDiskFull;
+      throw IoError(write_error_);
     }
     done += static_cast<size_t>(n);
   }
@@ -157,6 +172,19 @@ void TextFile::Flush() {
 
 void TextFile::Close() {
   if (fd_ < 0) return;
+  if (replacing_.IsOpen()) {
+    // A rewrite whose output was not all written is never put in place.
+    try {
+      if (write_error_ != kNoError) throw IoError(write_error_);
+      Flush();
+    } catch (const IoError&) {
+      Discard();
+      throw;
+    }
+    fd_ = -1;
+    if (int rc = replacing_.Commit(); rc != kNoError) throw IoError(rc);
+    return;
+  }
   struct Closer {
     int& fd;
     ~Closer() {
@@ -166,6 +194,16 @@ void TextFile::Close() {
   } closer{fd_};
   if (output_) Flush();
   buffer_.clear();
+}
+
+void TextFile::Discard() {
+  buffer_.clear();
+  if (replacing_.IsOpen()) {
+    fd_ = -1;
+    replacing_.Discard();
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace win

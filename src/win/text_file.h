@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "win/atomic_file.h"
 #include "win/env.h"
 
 namespace win {
@@ -13,7 +14,9 @@ namespace win {
 // end); a lone LF stays in its line; a Ctrl-Z byte ends the input. Written
 // lines end in CR LF. Open* report their failure as a DOS error code (the
 // checked open of the original); reads and writes that fail afterwards raise
-// IoError, which aborts the command.
+// IoError, which aborts the command. Rewrite writes the new content beside
+// the file and puts it in place at Close, so the file is replaced whole or not
+// at all.
 class TextFile {
  public:
   TextFile() = default;
@@ -23,9 +26,11 @@ class TextFile {
 
   // Each closes the file first if it is still open (writing its pending
   // output, which may raise IoError).
-  int Reset(const Env& env, const std::string& dos_path);    // read
-  int Rewrite(const Env& env, const std::string& dos_path);  // create or empty, write
-  int Append(const Env& env, const std::string& dos_path);   // write at the end
+  int Reset(const Env& env, const std::string& dos_path);  // read
+  // Create or replace, write: the output goes to an AtomicFile, renamed over
+  // the file when Close succeeds. A read-only file or a folder is refused (5).
+  int Rewrite(const Env& env, const std::string& dos_path);
+  int Append(const Env& env, const std::string& dos_path);  // write at the end
 
   // Size of the blocks the input is read in (Pascal's SetTextBuf), 1 to 4096
   // bytes; 4096 unless set.
@@ -46,8 +51,13 @@ class TextFile {
   void WriteLn(std::string_view text = {});
   // Writes the buffered output to the file; raises IoError on failure.
   void Flush();
-  // Flushes (raising IoError on failure) and closes.
+  // Flushes (raising IoError on failure) and closes; a rewritten file is put
+  // in place now. A rewrite whose writing failed at any point is dropped, the
+  // old file left as it was, and raises IoError again.
   void Close();
+  // Closes without writing what is pending; a rewritten file is dropped and
+  // the old one stays as it was.
+  void Discard();
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
@@ -61,6 +71,8 @@ class TextFile {
   std::string buffer_;
   size_t pos_ = 0;
   size_t read_block_ = 4096;
+  AtomicFile replacing_;  // the new content of a Rewrite until Close
+  int write_error_ = 0;   // the first failed write of that content
 };
 
 }  // namespace win

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "bookmarks/list_run.h"
 #include "list_fixture.h"
+#include "support/host_limits.h"
 #include "win/errors.h"
 
 namespace {
@@ -265,17 +267,20 @@ TEST(BookmarkFileLinesTest, TenMegabyteLinesPassWhole) {
 }
 
 TEST(BookmarkListFaultsTest, FullDiskRaisesTheIoErrorAndClosesTheList) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ListWorld w;
   w.WriteBookmarks(kSmallNavigatorFile);
-  std::filesystem::create_symlink("/dev/full", w.Host("C:\\SURFKEEP\\") / "booklist.htm");
-  try {
-    BuildBookmarkList(w.app, "hfgtasnb");
-    ADD_FAILURE() << "no I/O error";
-  } catch (const win::IoError& e) {
-    EXPECT_EQ(e.code(), win::kDiskFull);
+  w.WriteFile("C:\\SURFKEEP\\booklist.htm", "the last good list");
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
+    try {
+      BuildBookmarkList(w.app, "hfgtasnb");
+      ADD_FAILURE() << "no I/O error";
+    } catch (const win::IoError& e) {
+      EXPECT_EQ(e.code(), win::kDiskFull);
+    }
   }
   EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\booklist.htm"), "the last good list");
 }
 
 TEST(BookmarkListFaultsTest, ReadErrorRaisesTheIoError) {
@@ -283,8 +288,12 @@ TEST(BookmarkListFaultsTest, ReadErrorRaisesTheIoError) {
   ListWorld w;
   std::filesystem::create_directories(w.Host("C:\\NETSCAPE\\"));
   std::filesystem::create_symlink("/proc/self/mem", w.Host("C:\\NETSCAPE\\") / "BOOKMARK.HTM");
+  w.WriteFile("C:\\SURFKEEP\\booklist.htm", "the last good list");
   EXPECT_THROW(BuildBookmarkList(w.app, "hfgtasnb"), win::IoError);
   EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  // The run that ended early put no partial list in place.
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\booklist.htm"), "the last good list");
+  EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"booklist.htm"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "list_fixture.h"
 #include "shell/messages.h"
 #include "support/dde_fake.h"
+#include "support/host_limits.h"
 #include "support/program_start_fake.h"
 
 namespace {
@@ -146,10 +147,9 @@ TEST(ScanBookmarksCommandTest, CountAboveTwentyThousandGetsTheQuestion) {
 }
 
 TEST(ScanBookmarksCommandTest, FullDiskIsReportedAsIoErrorWithoutTheQuestion) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ListHandOverWorld w;
   w.WriteBookmarks(kTwoBookmarks);
-  std::filesystem::create_symlink("/dev/full", w.Host("C:\\SURFKEEP\\") / "booklist.htm");
+  testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
   bool wait_visible_at_error = true;
   shell::RunCommand(w.app, [&] {
     try {

@@ -12,6 +12,7 @@
 #include "pages/body_tags.h"
 #include "pages/icon.h"
 #include "pages/signature_footer.h"
+#include "support/host_limits.h"
 #include "support/save_request_fake.h"
 
 namespace {
@@ -232,12 +233,11 @@ TEST_F(BuildTest, SaveModeWithAFullTableWarnsFirst) {
 TEST_F(BuildTest, APageThatCannotBeWrittenEndsTheProgram) {
   s.Add("http://www.example.com/", "M0000001.HTM");
   s.Prepare("h", false);
-  std::filesystem::path folder = s.w.prefix() / "full_drive";
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_symlink("/dev/full", folder / "CACHE.HTM");
-  std::filesystem::create_directory_symlink(folder, s.w.prefix() / "dosdevices" / "e:");
-  ASSERT_EQ(pages::OpenOutputPage(s.app, "E:\\CACHE.HTM"), 0);
+  s.w.WriteFile("C:\\SURFKEEP\\cache.htm", "the last good page");
+  const auto names = s.w.Names("C:\\SURFKEEP");
+  ASSERT_EQ(pages::OpenOutputPage(s.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
   try {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 100);  // the page header fits, no more
     cacheindex::BuildCacheIndex(s.app, result, saving);
     FAIL() << "the run went on";
   } catch (const shell::ProgramEnded& e) {
@@ -245,6 +245,9 @@ TEST_F(BuildTest, APageThatCannotBeWrittenEndsTheProgram) {
   }
   ASSERT_EQ(s.w.ui.boxes.size(), 1u);
   EXPECT_EQ(s.w.ui.boxes[0].text, "Unable to write index. Disk full ?");
+  // The fatal end dropped the unfinished page: the old one is as it was.
+  EXPECT_EQ(s.w.ReadFile("C:\\SURFKEEP\\cache.htm"), "the last good page");
+  EXPECT_EQ(s.w.Names("C:\\SURFKEEP"), names);
 }
 
 // The demo profile, scanned with the default options: every entry is a link

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/host_limits.h"
 #include "support/run_program.h"
 #include "support/test_world.h"
 
@@ -126,8 +127,13 @@ TEST_F(SurfkeepCliTest, OldConfigurationLosesItsLetters) {
 
 TEST_F(SurfkeepCliTest, FailedWriteIsFatalAndKeepsTheOldFile) {
   Spit(cfg, kConfigured);
-  fs::create_directories(cfg.parent_path() / "Surfkeep.CF$" / "in the way");
-  Result r = RunHere({"save-options"});
+  Result r;
+  {
+    // Inherited by the program: its one stderr line fits, the settings file
+    // of about 80 bytes does not.
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 60);
+    r = RunHere({"save-options"});
+  }
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "[Surfkeep ERROR] Unable to write configuration file\n");
   EXPECT_EQ(Slurp(cfg), kConfigured);

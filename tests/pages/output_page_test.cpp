@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "support/host_limits.h"
 #include "support/test_world.h"
 
 namespace {
@@ -13,8 +19,12 @@ TEST(OutputPage, WritesExactlyAndCreatesNewPagesInLowerCase) {
   TestWorld w;
   ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
   pages::WriteOrFail(w.app, "<HTML>\r\n");
-  // Flushed at once: the bytes are on disk before the page is closed.
-  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\CACHE.HTM"), "<HTML>\r\n");
+  // Flushed at once, into the page's temporary beside it: the page itself
+  // appears whole at Close.
+  EXPECT_FALSE(w.Exists("C:\\SURFKEEP\\CACHE.HTM"));
+  EXPECT_EQ(w.Names("C:\\SURFKEEP").size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(w.Host("C:\\SURFKEEP\\") / *w.Names("C:\\SURFKEEP").begin()),
+            8u);
   pages::WriteOrFail(w.app, "");
   pages::WriteOrFail(w.app, "x");
   w.app.OutputPage.Close();
@@ -38,14 +48,12 @@ TEST(OutputPage, WritesExactlyAndCreatesNewPagesInLowerCase) {
 
 TEST(OutputPage, AFullDiskEndsTheProgramWithTheBox) {
   TestWorld w;
-  // Drive D: is a folder whose CACHE.HTM leads to a device that is always full.
-  std::filesystem::path folder = w.prefix() / "full_drive";
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_symlink("/dev/full", folder / "CACHE.HTM");
-  std::filesystem::create_directory_symlink(folder, w.prefix() / "dosdevices" / "d:");
-  ASSERT_EQ(pages::OpenOutputPage(w.app, "D:\\CACHE.HTM"), 0);
+  w.WriteFile("C:\\SURFKEEP\\cache.htm", "the last good page");
+  ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
+  pages::WriteOrFail(w.app, "<HTML>\r\n");
   try {
-    pages::WriteOrFail(w.app, "<HTML>\r\n");
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 10);
+    pages::WriteOrFail(w.app, "<BODY>\r\n");
     FAIL() << "the write did not end the program";
   } catch (const shell::ProgramEnded& e) {
     EXPECT_EQ(e.code, 1);
@@ -53,6 +61,72 @@ TEST(OutputPage, AFullDiskEndsTheProgramWithTheBox) {
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Unable to write index. Disk full ?");
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep ERROR");
+  // The old page stays whole, and the fatal end took its temporary away.
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\cache.htm"), "the last good page");
+  EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"cache.htm"});
+}
+
+TEST(OutputPage, APlantedLinkIsReplacedNotWrittenThrough) {
+  TestWorld w;
+  const std::filesystem::path victim = w.prefix() / "victim";
+  w.WriteFile("Z:" + victim.string(), "untouched");
+  std::filesystem::create_symlink(victim, w.Host("C:\\SURFKEEP\\") / "cache.htm");
+  ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
+  pages::WriteOrFail(w.app, "page");
+  w.app.OutputPage.Close();
+  EXPECT_FALSE(std::filesystem::is_symlink(w.Host("C:\\SURFKEEP\\cache.htm")));
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\cache.htm"), "page");
+  EXPECT_EQ(w.ReadFile("Z:" + victim.string()), "untouched");
+}
+
+TEST(OutputPage, ConcurrentWritersNeverMixTheirPages) {
+  // Two program objects on one prefix write the same page at once, piece by
+  // piece, round after round, while it is read: every read and the page at
+  // the end are one writer's whole page.
+  struct Writer {
+    Writer(const std::filesystem::path& prefix, char mark)
+        : env(prefix), app(env, ui, clipboard), mark(mark) {
+      app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
+      app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    }
+    std::string Page() const {
+      std::string page;
+      for (int i = 0; i < 50; ++i) page += std::string(100, mark) + "\r\n";
+      return page;
+    }
+    void Write() {
+      ASSERT_EQ(pages::OpenOutputPage(app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
+      for (int i = 0; i < 50; ++i) pages::WriteOrFail(app, std::string(100, mark) + "\r\n");
+      app.OutputPage.Close();
+    }
+    win::Env env;
+    testing_support::RecorderUi ui;
+    win::MemoryClipboard clipboard;
+    shell::App app;
+    char mark;
+  };
+  TestWorld w;
+  Writer a(w.prefix(), 'a'), b(w.prefix(), 'b');
+  const std::set<std::string> whole = {a.Page(), b.Page()};
+  a.Write();
+  std::atomic<int> running{2};
+  auto rounds = [&running](Writer* writer) {
+    for (int round = 0; round < 100; ++round) writer->Write();
+    --running;
+  };
+  std::thread ta(rounds, &a), tb(rounds, &b);
+  int reads = 0, mixed = 0;
+  while (running > 0 || reads == 0) {
+    ++reads;
+    if (whole.count(w.ReadFile("C:\\SURFKEEP\\CACHE.HTM")) == 0) ++mixed;
+  }
+  ta.join();
+  tb.join();
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  EXPECT_EQ(whole.count(w.ReadFile("C:\\SURFKEEP\\CACHE.HTM")), 1u);
+  EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"cache.htm"});
+  EXPECT_TRUE(a.ui.boxes.empty());
+  EXPECT_TRUE(b.ui.boxes.empty());
 }
 
 TEST(OutputPage, WritingWithNoPageOpenEndsTheProgramToo) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "shell/app.h"
+#include "support/host_limits.h"
 #include "support/test_world.h"
 #include "win/errors.h"
 
@@ -123,7 +124,7 @@ TEST(RunCommandTest, IoErrorIsShownAndTheProgramGoesOn) {
 
 TEST(RunCommandTest, RealTextFileFailureIsReported) {
   TestWorld w;
-  std::filesystem::create_symlink("/dev/full", w.Host("C:\\SURFKEEP\\CACHE.HTM"));
+  testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
   shell::RunCommand(w.app, [&] {
     win::TextFile page;
     ASSERT_EQ(page.Rewrite(w.env, "C:\\SURFKEEP\\CACHE.HTM"), 0);

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "shell/app.h"
+#include "support/host_limits.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -184,9 +191,13 @@ class SaveSettingsTest : public ::testing::Test {
     return w.ui.boxes.size() == 1 && w.ui.boxes[0].text == "Unable to write configuration file" &&
            w.ui.boxes[0].caption == "Surfkeep ERROR";
   }
+  // The program folder holds the settings file (or what is in its place) and
+  // no temporary file.
+  bool OnlyTheSettingsFile() const {
+    return w.Names("C:\\SURFKEEP") == std::set<std::string>{"Surfkeep.CFG"};
+  }
   TestWorld w;
   const std::string old_file = "VER=5.00\r\nFAT=OLD\r\nRUN=OLD\r\nOPT=h\r\n";
-  const std::string temp = std::string("C:\\SURFKEEP\\") + shell::kSettingsTempFileName;
 };
 
 TEST_F(SaveSettingsTest, WritesSixLinesAndClearsOptionsChanged) {
@@ -198,26 +209,28 @@ TEST_F(SaveSettingsTest, WritesSixLinesAndClearsOptionsChanged) {
             "Docs\\bookmark.htm\r\n"
             "WCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n");
   EXPECT_FALSE(w.app.settings.OptionsChanged);
-  EXPECT_FALSE(w.Exists(temp));
-  int files = 0;
-  for (const auto& e : fs::directory_iterator(w.Host("C:\\SURFKEEP"))) files += e.exists();
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"surfkeep.cfg"});
   EXPECT_TRUE(w.ui.boxes.empty());
 }
 
 TEST_F(SaveSettingsTest, FailedWriteKeepsTheOldFile) {
   w.WriteFile(kCfg, old_file);
-  fs::create_symlink("/dev/full", w.Host(temp));  // the write fails after the open
-  EXPECT_EQ(Save(), 1);
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 10);  // the write fails after the open
+    EXPECT_EQ(Save(), 1);
+  }
   EXPECT_TRUE(FatalShown());
   EXPECT_EQ(w.ReadFile(kCfg), old_file);
   EXPECT_TRUE(w.app.settings.OptionsChanged);
+  EXPECT_TRUE(OnlyTheSettingsFile());
 }
 
 TEST_F(SaveSettingsTest, FailedCreateKeepsTheOldFile) {
   w.WriteFile(kCfg, old_file);
-  fs::create_directories(w.Host(temp + "\\in the way"));  // a folder where the file goes
-  EXPECT_EQ(Save(), 1);
+  {
+    testing_support::ScopedLimit no_files(RLIMIT_NOFILE, 3);  // nothing can be opened
+    EXPECT_EQ(Save(), 1);
+  }
   EXPECT_TRUE(FatalShown());
   EXPECT_EQ(w.ReadFile(kCfg), old_file);
   EXPECT_EQ(w.ui.beeps, std::vector<shell::Beep>{shell::Beep::Error});
@@ -227,7 +240,7 @@ TEST_F(SaveSettingsTest, FailedReplaceLeavesNoTemporaryFile) {
   fs::create_directories(w.Host(std::string(kCfg) + "\\sub"));  // a folder named Surfkeep.CFG
   EXPECT_EQ(Save(), 1);
   EXPECT_TRUE(FatalShown());
-  EXPECT_FALSE(w.Exists(temp));
+  EXPECT_TRUE(OnlyTheSettingsFile());
 }
 
 TEST_F(SaveSettingsTest, ReadOnlySettingsFileIsNotOverwritten) {
@@ -236,13 +249,82 @@ TEST_F(SaveSettingsTest, ReadOnlySettingsFileIsNotOverwritten) {
   EXPECT_EQ(Save(), 1);
   EXPECT_TRUE(FatalShown());
   EXPECT_EQ(w.ReadFile(kCfg), old_file);
-  EXPECT_FALSE(w.Exists(temp));
+  EXPECT_TRUE(OnlyTheSettingsFile());
 }
 
 TEST_F(SaveSettingsTest, MissingProgramFolderIsFatal) {
   w.app.settings.ProgramDir = "C:\\NOWHERE\\";
   EXPECT_EQ(Save(), 1);
   EXPECT_TRUE(FatalShown());
+}
+
+TEST_F(SaveSettingsTest, APlantedLinkIsReplacedNotWrittenThrough) {
+  // Links named like the settings file and like the temporary name of
+  // earlier versions, both pointing at a file outside the program folder.
+  fs::path victim = w.prefix() / "victim";
+  { std::ofstream(victim) << "keep"; }
+  for (const char* name : {"Surfkeep.CFG", "Surfkeep.CF$"}) {
+    fs::create_symlink(victim, w.Host("C:\\SURFKEEP\\") / name);
+  }
+  EXPECT_EQ(Save(), -1);
+  EXPECT_EQ(w.ReadFile(kCfg).substr(0, 10), "VER=5.00\r\n");
+  EXPECT_FALSE(fs::is_symlink(w.Host(kCfg)));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+}
+
+TEST_F(SaveSettingsTest, ConcurrentSavesEachLeaveAWholeFile) {
+  // Three program objects on one prefix save at once, round after round,
+  // while the file is read: every read sees one whole settings file, and
+  // every save succeeds.
+  struct Saver {
+    explicit Saver(const fs::path& prefix, int n) : env(prefix), app(env, ui, clipboard) {
+      app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
+      app.settings.ProgramDir = "C:\\SURFKEEP\\";
+      app.settings.FatPath = "C:\\N" + std::to_string(n) + "\\CACHE\\FAT.DB";
+      app.settings.NavigatorExe = "C:\\N" + std::to_string(n) + "\\NETSCAPE.EXE";
+      app.settings.BookmarkFile = "C:\\N" + std::to_string(n) + "\\BOOKMARK.HTM";
+    }
+    win::Env env;
+    testing_support::RecorderUi ui;
+    win::MemoryClipboard clipboard;
+    shell::App app;
+    int failures = 0;
+  };
+  std::vector<std::unique_ptr<Saver>> savers;
+  std::set<std::string> whole;
+  for (int n = 0; n < 3; ++n) {
+    savers.push_back(std::make_unique<Saver>(w.prefix(), n));
+    const auto& s = savers.back()->app.settings;
+    whole.insert("VER=5.00\r\nFAT=" + s.FatPath + "\r\nRUN=" + s.NavigatorExe +
+                 "\r\nBMF=" + s.BookmarkFile + "\r\nWCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n");
+  }
+  shell::SaveSettings(savers[0]->app);
+  std::atomic<int> running{3};
+  std::vector<std::thread> threads;
+  for (auto& saver : savers) {
+    threads.emplace_back([&running, s = saver.get()] {
+      for (int round = 0; round < 200; ++round) {
+        try {
+          shell::SaveSettings(s->app);
+        } catch (const shell::ProgramEnded&) {
+          ++s->failures;
+        }
+      }
+      --running;
+    });
+  }
+  int reads = 0, broken = 0;
+  while (running > 0 || reads == 0) {
+    std::string text = w.ReadFile(kCfg);
+    ++reads;
+    if (whole.count(text) == 0) ++broken;
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+  for (const auto& s : savers) EXPECT_EQ(s->failures, 0);
+  EXPECT_EQ(whole.count(w.ReadFile(kCfg)), 1u);
+  EXPECT_TRUE(OnlyTheSettingsFile());
 }
 
 TEST(LettersTest, HasLetterAndSetLetter) {

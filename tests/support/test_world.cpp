@@ -56,4 +56,13 @@ bool TestWorld::Exists(const std::string& dos) const {
   return std::filesystem::exists(env.ToHost(dos), ec);
 }
 
+std::set<std::string> TestWorld::Names(const std::string& dos_dir) const {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(env.ToHost(dos_dir), ec)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
 }  // namespace testing_support

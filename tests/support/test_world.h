@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "shell/app.h"
@@ -37,6 +38,9 @@ class TestWorld {
   std::filesystem::path WriteFile(const std::string& dos, const std::string& bytes);
   std::string ReadFile(const std::string& dos) const;
   bool Exists(const std::string& dos) const;
+  // The names in a DOS folder as they lie on the host (to see that no
+  // temporary file was left behind).
+  std::set<std::string> Names(const std::string& dos_dir) const;
 
  private:
   TempDir temp_;

@@ -135,6 +135,23 @@ TEST(RegistryTest, FailedWriteRaisesTheRegistryErrorAndChangesNothing) {
   EXPECT_EQ(blocked.ReadDword(kKey, "Check Server"), std::nullopt);
 }
 
+TEST(RegistryTest, APlantedLinkIsNeverWrittenThrough) {
+  // Links named like user.reg and like the temporary of earlier versions.
+  TempDir t;
+  const std::filesystem::path victim = t.path() / "victim";
+  Spit(victim, "WINE REGISTRY Version 2\nuntouched\n");
+  std::filesystem::create_symlink(victim, t.path() / "user.reg.surfkeep-new");
+  win::WineRegistry reg(t.path() / "user.reg");
+  reg.WriteDword(kKey, "Check Server", 2);
+  std::filesystem::create_symlink(victim, t.path() / "other.reg");
+  win::WineRegistry other(t.path() / "other.reg");
+  other.WriteDword(kKey, "Check Server", 1);
+  EXPECT_EQ(Slurp(victim), "WINE REGISTRY Version 2\nuntouched\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(t.path() / "other.reg"));
+  EXPECT_EQ(other.ReadDword(kKey, "Check Server"), 1u);
+  EXPECT_EQ(reg.ReadDword(kKey, "Check Server"), 2u);
+}
+
 TEST(RegistryTest, MemoryRegistryIsCaseBlindAndCanFail) {
   win::MemoryRegistry reg;
   reg.WriteDword(kKey, "Check Server", 2);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
+#include "support/host_limits.h"
 #include "support/test_world.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -124,26 +126,30 @@ TEST(TextFileOpenTest, OpenFailuresAreDosCodes) {
 
 TEST(TextFileErrorTest, UnexpectedFailuresRaiseIoError) {
   TestWorld w;
-  // A drive whose folder holds a link to a device that is always full.
-  fs::create_directories(w.prefix() / "fulldisk");
-  fs::create_symlink("/dev/full", w.prefix() / "fulldisk" / "PAGE.HTM");
-  fs::create_directory_symlink("../fulldisk", w.prefix() / "dosdevices" / "f:");
+  w.WriteFile("C:\\PAGE.HTM", "old page");
   win::TextFile f;
-  ASSERT_EQ(f.Rewrite(w.env, "F:\\PAGE.HTM"), 0);
-  f.WriteLn("small");  // buffered: no error yet
-  try {
-    f.Close();
-    ADD_FAILURE() << "Close did not raise";
-  } catch (const win::IoError& e) {
-    EXPECT_EQ(e.code(), win::kDiskFull);
-    EXPECT_STREQ(e.what(), "I/O error 112");
-  }
-  EXPECT_FALSE(f.IsOpen());
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);  // no byte fits on the disk
+    ASSERT_EQ(f.Rewrite(w.env, "C:\\PAGE.HTM"), 0);
+    f.WriteLn("small");  // buffered: no error yet
+    try {
+      f.Close();
+      ADD_FAILURE() << "Close did not raise";
+    } catch (const win::IoError& e) {
+      EXPECT_EQ(e.code(), win::kDiskFull);
+      EXPECT_STREQ(e.what(), "I/O error 112");
+    }
+    EXPECT_FALSE(f.IsOpen());
 
-  ASSERT_EQ(f.Rewrite(w.env, "F:\\PAGE.HTM"), 0);
-  EXPECT_THROW(f.WriteLn(std::string(5000, 'x')), win::IoError);  // a full buffer is written
-  EXPECT_THROW(f.ReadLn(), win::IoError);                         // not open for input
-  f.Close();
+    ASSERT_EQ(f.Rewrite(w.env, "C:\\PAGE.HTM"), 0);
+    EXPECT_THROW(f.WriteLn(std::string(5000, 'x')), win::IoError);  // a full buffer is written
+    EXPECT_THROW(f.ReadLn(), win::IoError);                         // not open for input
+    EXPECT_THROW(f.Close(), win::IoError);  // the failed rewrite is not put in place
+    EXPECT_FALSE(f.IsOpen());
+  }
+  // The failed rewrites left the old file and no temporary beside it.
+  EXPECT_EQ(w.ReadFile("C:\\PAGE.HTM"), "old page");
+  EXPECT_EQ(w.Names("C:\\"), (std::set<std::string>{"PAGE.HTM", "SURFKEEP", "WINDOWS"}));
 
   w.WriteFile("C:\\IN.TXT", "x");
   ASSERT_EQ(f.Reset(w.env, "C:\\IN.TXT"), 0);

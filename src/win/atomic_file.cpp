@@ -1,0 +1,189 @@
+#include "win/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "win/errors.h"
+
+namespace win {
+
+namespace {
+
+// Bytes of the target's name kept in the temporary's name, so that the
+// temporary stays within the host's name limit.
+constexpr size_t kNamePartMax = 96;
+constexpr int kNameTries = 64;
+
+// A name for the temporary of target_name: hidden, tied to this process, with
+// random bytes so that two writers in one process differ too.
+std::string TempNameFor(const std::string& target_name) {
+  unsigned long long random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    random ^= static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  char tail[64];
+  std::snprintf(tail, sizeof tail, ".%ld-%016llx.tmp", static_cast<long>(::getpid()), random);
+  return "." + target_name.substr(0, kNamePartMax) + tail;
+}
+
+}  // namespace
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : dir_fd_(other.dir_fd_),
+      fd_(other.fd_),
+      temp_name_(std::move(other.temp_name_)),
+      target_name_(std::move(other.target_name_)) {
+  other.dir_fd_ = -1;
+  other.fd_ = -1;
+  other.temp_name_.clear();
+}
+
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    dir_fd_ = other.dir_fd_;
+    fd_ = other.fd_;
+    temp_name_ = std::move(other.temp_name_);
+    target_name_ = std::move(other.target_name_);
+    other.dir_fd_ = -1;
+    other.fd_ = -1;
+    other.temp_name_.clear();
+  }
+  return *this;
+}
+
+void AtomicFile::Reset() {
+  if (fd_ >= 0) ::close(fd_);
+  if (dir_fd_ >= 0) ::close(dir_fd_);
+  fd_ = -1;
+  dir_fd_ = -1;
+  temp_name_.clear();
+  target_name_.clear();
+}
+
+int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only) {
+  Discard();
+  target_name_ = target.filename().string();
+  if (target_name_.empty() || target_name_ == "." || target_name_ == "..") {
+    Reset();
+    return kPathNotFound;
+  }
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  dir_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd_ < 0) {
+    int err = errno;
+    Reset();
+    return err == ENOENT || err == ENOTDIR ? kPathNotFound : DosErrorFromErrno(err);
+  }
+  mode_t mode = 0666;
+  bool keep_mode = false;
+  struct stat st;
+  if (::fstatat(dir_fd_, target_name_.c_str(), &st, 0) == 0) {
+    if (S_ISDIR(st.st_mode) || (!allow_read_only && (st.st_mode & 0222) == 0)) {
+      Reset();
+      return kAccessDenied;
+    }
+    if (S_ISREG(st.st_mode)) {
+      mode = st.st_mode & 07777;
+      keep_mode = true;
+    }
+  }
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string name = TempNameFor(target_name_);
+    int fd =
+        ::openat(dir_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == EINTR) continue;
+      int err = errno;
+      Reset();
+      return DosErrorFromErrno(err);
+    }
+    fd_ = fd;
+    temp_name_ = std::move(name);
+    if (keep_mode) (void)::fchmod(fd_, mode);
+    return kNoError;
+  }
+  Reset();
+  return kAlreadyExists;
+}
+
+int AtomicFile::Create(const Env& env, const std::string& dos_path) {
+  std::filesystem::path host = env.ToHost(dos_path);
+  if (host.empty()) {
+    Discard();
+    return kPathNotFound;
+  }
+  return Create(host);
+}
+
+int AtomicFile::Write(std::string_view data) {
+  if (fd_ < 0) return kInvalidHandle;
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno);
+    }
+    if (n == 0) return kDiskFull;
+    done += static_cast<size_t>(n);
+  }
+  return kNoError;
+}
+
+int AtomicFile::Commit(bool replace) {
+  if (fd_ < 0) return kInvalidHandle;
+  int rc = kNoError;
+  if (::close(fd_) != 0) rc = DosErrorFromErrno(errno);
+  fd_ = -1;
+  bool temp_left = true;
+  if (rc == kNoError) {
+    const char* from = temp_name_.c_str();
+    const char* to = target_name_.c_str();
+    int r;
+    if (replace) {
+      r = ::renameat(dir_fd_, from, dir_fd_, to);
+      temp_left = r != 0;
+    } else {
+      r = ::renameat2(dir_fd_, from, dir_fd_, to, RENAME_NOREPLACE);
+      temp_left = r != 0;
+      if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link is just as exclusive.
+        r = ::linkat(dir_fd_, from, dir_fd_, to, 0);
+      }
+    }
+    if (r != 0) rc = DosErrorFromErrno(errno);
+  }
+  if (temp_left) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+  Reset();
+  return rc;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+    ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+  }
+  Reset();
+}
+
+int WriteWholeFile(const std::filesystem::path& target, std::string_view data, bool replace) {
+  AtomicFile file;
+  int rc = file.Create(target);
+  if (rc == kNoError) rc = file.Write(data);
+  if (rc != kNoError) return rc;
+  return file.Commit(replace);
+}
+
+}  // namespace win

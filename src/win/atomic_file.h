@@ -1,0 +1,62 @@
+// Files written whole or not at all. The new content goes to a temporary file
+// created exclusively in the target's folder (O_EXCL | O_NOFOLLOW, a name
+// unique to the process, so neither an existing file nor a planted link is
+// ever written through) and is renamed over the target when it is complete.
+// A reader, or a concurrent writer, sees the old file or a whole new one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "win/env.h"
+
+namespace win {
+
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  // An uncommitted temporary is removed; the target stays as it was.
+  ~AtomicFile();
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&& other) noexcept;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary for a new content of target (a host path). Returns
+  // 0 or a DOS error: 3 when the folder is missing, 5 when the target is a
+  // folder or, unless allow_read_only, a read-only file. A file being replaced
+  // passes its permission bits on to the new one.
+  int Create(const std::filesystem::path& target, bool allow_read_only = false);
+  // The same for a DOS path; an existing file keeps the spelling it has.
+  int Create(const Env& env, const std::string& dos_path);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The temporary's descriptor, for writing; -1 when none is open.
+  int fd() const { return fd_; }
+  // Writes all of data to the temporary: 0 or a DOS error (112 disk full).
+  int Write(std::string_view data);
+
+  // Closes the temporary and renames it onto the target. With replace false
+  // an existing target is kept (183, already exists). Returns 0 or a DOS
+  // error; the temporary is gone afterwards either way.
+  int Commit(bool replace = true);
+  // Closes and removes the temporary.
+  void Discard();
+
+  // The temporary's name in the target's folder (empty when none is open).
+  const std::string& TempName() const { return temp_name_; }
+
+ private:
+  void Reset();
+  int dir_fd_ = -1;
+  int fd_ = -1;
+  std::string temp_name_;
+  std::string target_name_;
+};
+
+// Writes data as the whole file at target, through an AtomicFile. Returns 0
+// or a DOS error; on failure the old file is unchanged and no temporary stays.
+int WriteWholeFile(const std::filesystem::path& target, std::string_view data, bool replace = true);
+
+}  // namespace win
