@@ -14,6 +14,7 @@ enum DosError : int {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidHandle = 6,
+  kNotEnoughMemory = 8,
   kInvalidDrive = 15,
   kCurrentDirectory = 16,
   kNotSameDevice = 17,

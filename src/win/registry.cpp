@@ -13,6 +13,7 @@
 #include "win/ascii.h"
 #include "win/atomic_file.h"
 #include "win/errors.h"
+#include "win/input_file.h"
 
 namespace win {
 
@@ -151,27 +152,14 @@ std::optional<Location> Find(const std::vector<std::string>& lines, const std::s
   return std::nullopt;
 }
 
+// A user.reg larger than this is not a registry this program rewrites: it is
+// refused instead of being read whole into memory.
+constexpr int64_t kMaxRegistryBytes = 64ll << 20;
+
 bool ReadWhole(const std::filesystem::path& path, std::string& text, bool& missing) {
-  missing = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    return false;
-  }
-  text.clear();
-  char buf[65536];
-  while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
+  int rc = ReadWholeFile(path, text, kMaxRegistryBytes);
+  missing = rc == kFileNotFound || rc == kPathNotFound;
+  return rc == kNoError;
 }
 
 std::string TimeLine(std::time_t now) {

@@ -3,6 +3,8 @@
 #include "win/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -150,6 +152,27 @@ TEST(RegistryTest, APlantedLinkIsNeverWrittenThrough) {
   EXPECT_FALSE(std::filesystem::is_symlink(t.path() / "other.reg"));
   EXPECT_EQ(other.ReadDword(kKey, "Check Server"), 1u);
   EXPECT_EQ(reg.ReadDword(kKey, "Check Server"), 2u);
+}
+
+TEST(RegistryTest, SpecialAndHugeFilesAreRefusedWithTheRegistryError) {
+  // A FIFO would hold the open for ever, /dev/zero the read; a user.reg of
+  // more than 64 MB is not read into memory.
+  alarm(60);  // a hang ends the test instead of the run
+  TempDir t;
+  ASSERT_EQ(::mkfifo((t.path() / "fifo.reg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", t.path() / "zero.reg");
+  const std::filesystem::path huge = t.path() / "huge.reg";
+  Spit(huge, "WINE REGISTRY Version 2\n");
+  std::filesystem::resize_file(huge, (64u << 20) + 1);  // sparse: no disk space taken
+  for (const char* name : {"fifo.reg", "zero.reg", "huge.reg"}) {
+    win::WineRegistry reg(t.path() / name);
+    EXPECT_THROW(reg.WriteDword(kKey, "Check Server", 2), win::RegistryError) << name;
+    EXPECT_EQ(reg.ReadDword(kKey, "Check Server"), std::nullopt) << name;
+  }
+  EXPECT_EQ(std::filesystem::file_size(huge), (64u << 20) + 1);
+  EXPECT_EQ(std::filesystem::status(t.path() / "fifo.reg").type(),
+            std::filesystem::file_type::fifo);
+  alarm(0);
 }
 
 TEST(RegistryTest, MemoryRegistryIsCaseBlindAndCanFail) {
