@@ -16,6 +16,8 @@ using detail::OpenHost;
 namespace {
 constexpr size_t kTextBuffer = 4096;
 constexpr char kCtrlZ = 0x1A;
+// A line ends at CR, CR LF or a lone LF (files written on the host).
+bool EndsLineOrInput(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
 }  // namespace
 
 TextFile::~TextFile() {
@@ -99,18 +101,18 @@ bool TextFile::Eof() { return Peek() < 0; }
 
 bool TextFile::Eoln() {
   int c = Peek();
-  return c < 0 || c == '\r';
+  return c < 0 || c == '\r' || c == '\n';
 }
 
 std::string TextFile::Read(size_t count) {
   std::string out;
   while (out.size() < count) {
     int c = Peek();
-    if (c < 0 || c == '\r') break;
+    if (c < 0 || c == '\r' || c == '\n') break;
     // Take the run of ordinary bytes in the buffer at once.
     size_t end = pos_;
     size_t limit = std::min(buffer_.size(), pos_ + (count - out.size()));
-    while (end < limit && buffer_[end] != '\r' && buffer_[end] != kCtrlZ) ++end;
+    while (end < limit && !EndsLineOrInput(buffer_[end])) ++end;
     out.append(buffer_, pos_, end - pos_);
     pos_ = end;
   }
@@ -127,8 +129,12 @@ std::string TextFile::ReadLn(size_t max_length) {
       if (Peek() == '\n') ++pos_;
       return line;
     }
+    if (c == '\n') {
+      ++pos_;
+      return line;
+    }
     size_t end = pos_;
-    while (end < buffer_.size() && buffer_[end] != '\r' && buffer_[end] != kCtrlZ) ++end;
+    while (end < buffer_.size() && !EndsLineOrInput(buffer_[end])) ++end;
     if (line.size() < max_length) {
       line.append(buffer_, pos_, std::min(end - pos_, max_length - line.size()));
     }

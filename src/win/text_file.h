@@ -11,7 +11,8 @@
 namespace win {
 
 // A Pascal text file. Lines end at CR (an LF right after it belongs to the line
-// end); a lone LF stays in its line; a Ctrl-Z byte ends the input. Written
+// end) and at a lone LF (files written on the host); a Ctrl-Z byte ends the
+// input. Written
 // lines end in CR LF. Open* report their failure as a DOS error code (the
 // checked open of the original); reads and writes that fail afterwards raise
 // IoError, which aborts the command. Rewrite writes the new content beside

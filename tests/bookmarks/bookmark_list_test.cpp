@@ -212,7 +212,7 @@ TEST(BuildBookmarkListTest, TraceLinesWithExclamationMark) {
 }
 
 // The line rule of the bookmark file: a line ends at CR (a LF right after it
-// belongs to the line end), a lone LF stays in its line, Ctrl-Z ends the input.
+// belongs to the line end) and at a lone LF, Ctrl-Z ends the input.
 TEST(BookmarkFileLinesTest, LineEndsCtrlZAndNulBytes) {
   const std::string a = "<A HREF=\"http://a/\">a</A>";
   const std::string b = "<A HREF=\"http://b/\">b</A>";
@@ -227,9 +227,10 @@ TEST(BookmarkFileLinesTest, LineEndsCtrlZAndNulBytes) {
       {"cr_only", a + "\r" + b + "\r", a + "\r\n" + b + "\r\n", 2},
       // Only what follows the last line end makes one more line.
       {"trailing_blank", a + "\r\n ", a + "\r\n \r\n", 1},
-      // LF alone ends nothing: both anchors are one line, listed once.
-      {"lf_only", a + "\n" + b + "\n", a + "\n" + b + "\n\r\n", 1},
-      {"lf_cr", a + "\n\r" + b, a + "\n\r\n" + b + "\r\n", 2},
+      // A file written on the host: LF alone ends each line.
+      {"lf_only", a + "\n" + b + "\n", a + "\r\n" + b + "\r\n", 2},
+      // LF then CR is two line ends, the second one an empty line.
+      {"lf_cr", a + "\n\r" + b, a + "\r\n\r\n" + b + "\r\n", 2},
       {"ctrl_z_in_the_middle", a + "\r\n" + "\x1a" + b + "\r\n", a + "\r\n", 1},
       {"ctrl_z_inside_a_line", "<DL>\x1a" + b, "<DL>\r\n", 0},
       {"nul_bytes_kept", std::string("<DD>x\0y\r\n", 10) + a,

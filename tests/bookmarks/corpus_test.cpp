@@ -146,26 +146,20 @@ TEST_P(BookmarkCorpusTest, DefaultOptionsListTitlesAndAddresses) {
   EXPECT_EQ(secure, c.secure_listed);
 }
 
-// Most of these files end their lines with LF alone, which ends no line: the
-// whole file is then one line, and since it holds "<A " it is one bookmark.
-TEST_P(BookmarkCorpusTest, FileAsStoredFollowsTheCrLineRule) {
+// Most of these files end their lines with LF alone (written on Linux): as
+// stored, each gives the same list as its CR LF form, with its real count.
+TEST_P(BookmarkCorpusTest, FileAsStoredGivesItsRealList) {
   const CorpusCase& c = GetParam();
+  ListWorld crlf;
+  crlf.WriteBookmarks(WithCrLf(bytes_));
+  ASSERT_EQ(BuildBookmarkList(crlf.app, shell::kDefaultOptions), c.listed);
   ListWorld w;
   w.WriteBookmarks(bytes_);
-  int32_t count = BuildBookmarkList(w.app, shell::kDefaultOptions);
+  EXPECT_EQ(bytes_.find("\r\n") != std::string::npos, c.crlf_on_disk);
+  EXPECT_EQ(BuildBookmarkList(w.app, shell::kDefaultOptions), c.listed);
   const std::string list = w.List();
-  if (c.crlf_on_disk) {
-    EXPECT_EQ(count, c.listed);
-    EXPECT_NE(list.find("<BODY "), std::string::npos);
-    return;
-  }
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(list.find("<BODY "), std::string::npos) << "no title line, so no header";
-  const std::string footer = ExpectedFooter(1);
-  ASSERT_GE(list.size(), footer.size());
-  const std::string body = list.substr(0, list.size() - footer.size());
-  EXPECT_EQ(body.find("\r\n"), body.size() - 2) << "one line before the footer";
-  EXPECT_EQ(body.substr(body.size() - 6), "</A>\r\n");
+  EXPECT_NE(list.find("<BODY "), std::string::npos);
+  EXPECT_TRUE(list == crlf.List()) << "the two lists differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(

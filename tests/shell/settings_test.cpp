@@ -85,11 +85,11 @@ TEST(LoadSettingsTest, FileContents) {
       {"no RUN is not configured", "VER=5.00\r\nFAT=F\r\n", false, "F", "", "", "hfgtasnb", false},
       {"empty file", "", false, "", "", "", "hfgtasnb", true},
       {"no line ends", "VER=5.00FAT=F", false, "F", "", "", "hfgtasnb", true},
-      {"LF only lines are one line", "VER=5.00\nFAT=F\nRUN=R\n", true, "F\nRUN=R\n", "R\n", "",
-       "hfgtasnb", true},
+      {"LF only lines (a host file)", "VER=5.00\nFAT=F\nRUN=R\n", true, "F", "R", "", "hfgtasnb",
+       false},
       {"Ctrl-Z ends the file", "VER=5.00\r\nFAT=F\r\n\x1ARUN=R\r\n", false, "F", "", "", "hfgtasnb",
        false},
-      {"unix file", "VER=5.00\nOPT=t\n", false, "", "", "", "hfgtasnb", true},
+      {"unix file keeps its letters", "VER=5.00\nOPT=t\n", false, "", "", "", "t", false},
   };
   for (const Case& c : cases) {
     TestWorld w;

@@ -37,12 +37,14 @@ TEST(TextFileReadTest, LineRules) {
     std::string bytes;
     L lines;
   } cases[] = {
-      {"", L{""}},                  // empty file: one empty line
-      {"one", L{"one"}},            // no line end at all
-      {"a\r\nb\r\n", L{"a", "b"}},  // LF after CR belongs to the line end
-      {"a\rb\r", L{"a", "b"}},      // CR alone ends a line
-      {"a\nb\n", L{"a\nb\n"}},      // a lone LF stays in its line
-      {"a\r\n\nb", L{"a", "\nb"}},  // only one LF is taken with the CR
+      {"", L{""}},                              // empty file: one empty line
+      {"one", L{"one"}},                        // no line end at all
+      {"a\r\nb\r\n", L{"a", "b"}},              // LF after CR belongs to the line end
+      {"a\rb\r", L{"a", "b"}},                  // CR alone ends a line
+      {"a\nb\n", L{"a", "b"}},                  // a lone LF ends a line too (host files)
+      {"a\r\n\nb", L{"a", "", "b"}},            // only one LF is taken with the CR
+      {"a\n\rb\n\r\n", L{"a", "", "b", ""}},    // LF CR is two line ends
+      {"a\rb\nc\r\nd", L{"a", "b", "c", "d"}},  // mixed in one file
       {"a\r\r\nb", L{"a", "", "b"}},
       {"a\r\nb\x1A\r\nc\r\n", L{"a", "b"}},  // Ctrl-Z ends the input
       {"\x1A"
@@ -81,6 +83,14 @@ TEST(TextFileReadTest, ReadLnLimitAndPartialRead) {
   EXPECT_TRUE(f.Eof());
   EXPECT_TRUE(f.Eoln());
   EXPECT_EQ(f.ReadLn(), "");  // reading at the end gives empty lines
+
+  // A lone LF ends the line for Read and Eoln as well.
+  w.WriteFile("C:\\IN.TXT", "ab\ncd");
+  ASSERT_EQ(f.Reset(w.env, "c:\\in.txt"), 0);
+  EXPECT_EQ(f.Read(5), "ab");
+  EXPECT_TRUE(f.Eoln());
+  EXPECT_EQ(f.ReadLn(), "");
+  EXPECT_EQ(f.Read(5), "cd");
 }
 
 TEST(TextFileWriteTest, WritesCrLfAndAppends) {
