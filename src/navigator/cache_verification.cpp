@@ -6,72 +6,77 @@
 #include "shell/app.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
+#include "win/atomic_file.h"
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/input_file.h"
 #include "win/registry.h"
 
 namespace navigator {
 
 namespace {
 
-// Puts the old prefs.js back from prefs.js0, over whatever the failed rewrite
-// left, at the host path it had, so that the user's preferences stay where
-// Navigator reads them. A new file made under another spelling of the name
-// (the old one was "PREFS.JS") is removed first, or a name lookup would find
-// it before the restored one.
-void RestorePrefs(const std::filesystem::path& backup_host, const std::filesystem::path& prefs_host,
-                  const std::filesystem::path& new_host) {
-  std::error_code ec;
-  if (!new_host.empty() && new_host != prefs_host && new_host != backup_host) {
-    std::filesystem::remove(new_host, ec);
+// A prefs.js larger than this is left as it is rather than read into memory.
+constexpr int64_t kMaxPrefsBytes = 64ll << 20;
+
+// The new content of prefs.js: every line kept byte for byte with its own
+// line end (CR, CR LF, LF or none at the end; Ctrl-Z and NUL bytes are
+// ordinary bytes here), but the preference line. value 0 removes it;
+// otherwise its digit is written over the character before the first ")", or
+// the line is appended.
+std::string RewrittenPrefs(const std::string& old, int value) {
+  std::string out;
+  out.reserve(old.size() + 64);
+  bool found = false;
+  size_t start = 0;
+  while (start < old.size()) {
+    size_t end = old.find_first_of("\r\n", start);
+    size_t next = end == std::string::npos ? old.size() : end + 1;
+    if (end != std::string::npos && old[end] == '\r' && next < old.size() && old[next] == '\n') {
+      ++next;
+    }
+    std::string line = old.substr(start, (end == std::string::npos ? old.size() : end) - start);
+    if (shell::Pos(kCheckDocFrequencyPref, line) > 0) {
+      found = true;
+      long close = shell::Pos(")", line);
+      // A line without ")" keeps its text; one that begins with ")" has no
+      // character before it to replace.
+      if (close > 1) line[close - 2] = static_cast<char>('0' + value);
+      if (value != 0) out += line + old.substr(start + line.size(), next - start - line.size());
+    } else {
+      out.append(old, start, next - start);
+    }
+    start = next;
   }
-  std::filesystem::rename(backup_host, prefs_host, ec);
+  if (!found && value != 0) {
+    if (!out.empty() && out.back() != '\r' && out.back() != '\n') out += "\r\n";
+    out += std::string(kCheckDocFrequencyPref) + ", " + shell::IntToText(value) + ");\r\n";
+  }
+  return out;
 }
 
-// Copies prefs.js0 to a new prefs.js line by line, setting or removing the
-// preference line. value 0 removes it; otherwise its digit is written over
-// the character before the first ")", or the line is appended.
-void RewritePrefs(const win::Env& env, const std::string& backup, const std::string& prefs,
-                  const std::filesystem::path& prefs_host, int value) {
+// Puts content in place as prefs.js with the old file as prefs.js0. The new
+// content is written whole to a temporary first; the old file then gets its
+// second name (a hard link, so prefs.js is never missing; a rename where the
+// host has no links), and the temporary is renamed over prefs.js. At every
+// moment prefs.js is whole or prefs.js0 holds the old content.
+void ReplacePrefs(const win::Env& env, const std::string& prefs, const std::string& backup,
+                  const std::string& content) {
+  const std::filesystem::path prefs_host = env.ToHost(prefs);
+  win::AtomicFile next;
+  int rc = next.Create(prefs_host, /*allow_read_only=*/true);
+  if (rc == win::kNoError) rc = next.Write(content);
+  if (rc != win::kNoError) throw win::IoError(rc);  // prefs.js and prefs.js0 are untouched
+
+  win::DeleteFile(env, backup);  // there may be none
   const std::filesystem::path backup_host = env.ToHost(backup);
-  win::TextFile in;
-  win::TextFile out;
-  int rc = in.Reset(env, backup);
-  if (rc == 0) rc = out.Rewrite(env, prefs);
-  if (rc != 0) {
-    in.Close();
-    RestorePrefs(backup_host, prefs_host, {});
+  bool moved = false;
+  // prefs.js0 is still there (it could not be deleted), or the old file
+  // cannot get its second name: stop, nothing changed (the temporary goes).
+  if (win::KeepAsBackup(prefs_host, backup_host, moved) != win::kNoError) return;
+  if ((rc = next.Commit()) != win::kNoError) {
+    if (moved) (void)win::MoveBack(backup_host, prefs_host);
     throw win::IoError(rc);
-  }
-  const std::filesystem::path new_host = env.ToHost(prefs);
-  try {
-    bool found = false;
-    do {
-      std::string line = in.ReadLn();
-      if (shell::Pos(kCheckDocFrequencyPref, line) > 0) {
-        long close = shell::Pos(")", line);
-        // A line without ")" keeps its text; one that begins with ")" has no
-        // character before it to replace.
-        if (close > 1) line[close - 2] = static_cast<char>('0' + value);
-        if (value != 0) out.WriteLn(line);
-        found = true;
-      } else {
-        out.WriteLn(line);
-      }
-    } while (!in.Eof());
-    if (!found && value != 0) {
-      out.WriteLn(std::string(kCheckDocFrequencyPref) + ", " + shell::IntToText(value) + ");");
-    }
-    out.Close();
-    in.Close();
-  } catch (const win::IoError&) {
-    try {
-      out.Close();
-    } catch (const win::IoError&) {
-    }
-    in.Close();
-    RestorePrefs(backup_host, prefs_host, new_host);
-    throw;
   }
 }
 
@@ -89,12 +94,13 @@ void SetCacheVerification(shell::App& app, int mode) {
 
   const std::string prefs = PrefsPath(app.settings.BookmarkFile);
   if (!win::FileExists(app.env, prefs)) return;
-  const int value = mode == 2 ? 2 : 0;
-  const std::string backup = prefs + "0";
-  const std::filesystem::path prefs_host = app.env.ToHost(prefs);
-  win::DeleteFile(app.env, backup);  // there may be none
-  if (win::RenameFile(app.env, prefs, backup) != win::kNoError) return;
-  RewritePrefs(app.env, backup, prefs, prefs_host, value);
+  std::string old;
+  const int rc = win::ReadWholeFile(app.env.ToHost(prefs), old, kMaxPrefsBytes);
+  if (rc == win::kReadFault) throw win::IoError(rc);
+  // Not a regular file, locked, or too large: left as it is, like a prefs.js
+  // that cannot be renamed.
+  if (rc != win::kNoError) return;
+  ReplacePrefs(app.env, prefs, prefs + "0", RewrittenPrefs(old, mode == 2 ? 2 : 0));
 }
 
 }  // namespace navigator

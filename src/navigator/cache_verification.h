@@ -19,8 +19,9 @@ inline constexpr const char* kCheckDocFrequencyPref =
 // Mode 2: never verify (registry 2, preference 2); mode 1: back to Navigator's
 // default (registry 1, preference line removed). Sets settings.VerifyChanged.
 // A registry write that fails raises win::RegistryError before anything else
-// changes; a file error while prefs.js is rewritten raises win::IoError, and
-// the old prefs.js is put back in place.
+// changes; a file error while prefs.js is rewritten raises win::IoError and
+// leaves prefs.js as it was. Every line but the preference line is kept byte
+// for byte, and prefs.js is never missing or partial.
 void SetCacheVerification(shell::App& app, int mode);
 
 // The DOS path of prefs.js for a bookmark file: its folder, or the current

@@ -186,4 +186,20 @@ int WriteWholeFile(const std::filesystem::path& target, std::string_view data, b
   return file.Commit(replace);
 }
 
+int KeepAsBackup(const std::filesystem::path& path, const std::filesystem::path& backup,
+                 bool& moved) {
+  moved = false;
+  if (::link(path.c_str(), backup.c_str()) == 0) return kNoError;
+  if (errno == EEXIST) return kAlreadyExists;
+  struct stat st;
+  if (::lstat(backup.c_str(), &st) == 0) return kAlreadyExists;
+  if (::rename(path.c_str(), backup.c_str()) != 0) return DosErrorFromErrno(errno);
+  moved = true;
+  return kNoError;
+}
+
+int MoveBack(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? kNoError : DosErrorFromErrno(errno);
+}
+
 }  // namespace win

@@ -59,4 +59,12 @@ class AtomicFile {
 // or a DOS error; on failure the old file is unchanged and no temporary stays.
 int WriteWholeFile(const std::filesystem::path& target, std::string_view data, bool replace = true);
 
+// Gives the file at path the second name backup, so that both name the old
+// content: a hard link, or a rename where the host has no links (moved is
+// then true). Returns 0 or a DOS error; 183 when backup already exists.
+int KeepAsBackup(const std::filesystem::path& path, const std::filesystem::path& backup,
+                 bool& moved);
+// Renames a host file back after a failed replacement: 0 or a DOS error.
+int MoveBack(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace win

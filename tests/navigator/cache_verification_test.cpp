@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -64,12 +67,18 @@ TEST_F(CacheVerificationTest, RewritesThePreferenceLineByteForByte) {
       {"line without ')' removed, mode 1", 1, head + kLine + "0;\r\n" + tail, head + tail},
       {"')' first: nothing before it to replace", 2, ")" + kLine + "0;\r\n",
        ")" + kLine + "0;\r\n"},
-      {"no line ends", 2, kLine + "0);", kLine + "2);\r\n"},
-      {"CR, LF and CR LF each end a line", 2, "a\rb\nc\r\n", "a\r\nb\r\nc\r\n" + kLine + "2);\r\n"},
+      {"no line ends", 2, kLine + "0);", kLine + "2);"},
+      {"appended after a last line without its end", 2, "a", "a\r\n" + kLine + "2);\r\n"},
+      // Each line keeps its own line end: CR, LF, CR LF.
+      {"line ends kept", 2, "a\rb\nc\r\n", "a\rb\nc\r\n" + kLine + "2);\r\n"},
+      {"LF only file, mode 2", 2, "// prefs\n" + kLine + "0);\n" + "last\n",
+       "// prefs\n" + kLine + "2);\n" + "last\n"},
+      {"LF only file, mode 1", 1, "// prefs\n" + kLine + "2);\n" + "last\n", "// prefs\nlast\n"},
       {"NUL bytes are kept", 2, std::string("a\0b\r\n", 5) + kLine + "0);\r\n",
        std::string("a\0b\r\n", 5) + kLine + "2);\r\n"},
-      {"Ctrl-Z ends the text", 2, head + "\x1a" + kLine + "0);\r\n", head + kLine + "2);\r\n"},
-      {"empty file gives one empty line", 1, "", "\r\n"},
+      {"Ctrl-Z and what follows it are kept", 2, head + "\x1a\r\n" + kLine + "0);\r\n" + tail,
+       head + "\x1a\r\n" + kLine + "2);\r\n" + tail},
+      {"empty file stays empty", 1, "", ""},
   };
   for (const auto& c : cases) {
     TestWorld fresh;
@@ -141,24 +150,28 @@ TEST_F(CacheVerificationTest, FailedRenameLeavesPrefsAsItWas) {
   w.WriteFile(std::string(kBackup) + "\\keep", "a folder that cannot be deleted");
   navigator::SetCacheVerification(w.app, 2);
   EXPECT_EQ(w.ReadFile(kPrefs), kLine + "0);\r\n");
+  EXPECT_EQ(w.Names("C:\\NETSCAPE\\USERS\\DEFAULT"),
+            (std::set<std::string>{"prefs.js", "prefs.js0"}));  // no temporary left
   EXPECT_TRUE(w.app.settings.VerifyChanged);
   EXPECT_TRUE(w.ui.boxes.empty());
 }
 
-TEST_F(CacheVerificationTest, NewPrefsThatCannotBeCreatedPutsTheOldOneBack) {
+TEST_F(CacheVerificationTest, AFolderInAnotherSpellingDoesNotStopTheRewrite) {
   const std::string original = "// prefs\r\n" + kLine + "0);\r\n";
   w.WriteFile(kPrefs, original);
-  // A folder whose name differs only in case: once prefs.js is renamed, the
-  // case-blind lookup of the new prefs.js finds the folder, and creating the
-  // file fails.
-  std::filesystem::create_directories(w.Host(kPrefs).parent_path() / "PREFS.JS");
-  shell::RunCommand(w.app, [&] { navigator::SetCacheVerification(w.app, 2); });
-  ASSERT_EQ(w.ui.boxes.size(), 1u);
-  EXPECT_EQ(w.ui.boxes[0].text.rfind("I/O error ", 0), 0u) << w.ui.boxes[0].text;
-  std::ifstream in(w.Host(kPrefs).parent_path() / "prefs.js", std::ios::binary);
+  // A folder whose name differs only in case: the new content replaces the
+  // file where it lies, so the case-blind lookup never meets the folder.
+  const std::filesystem::path folder = w.Host(kPrefs).parent_path();
+  std::filesystem::create_directories(folder / "PREFS.JS");
+  navigator::SetCacheVerification(w.app, 2);
+  EXPECT_TRUE(w.ui.boxes.empty());
+  std::ifstream in(folder / "prefs.js", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "// prefs\r\n" + kLine + "2);\r\n");
+  std::ifstream backup(folder / "prefs.js0", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()),
             original);
-  EXPECT_FALSE(std::filesystem::exists(w.Host(kPrefs).parent_path() / "prefs.js0"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "PREFS.JS"));
 }
 
 // Files of the user's profile folder, by host name.
@@ -205,6 +218,56 @@ TEST_F(CacheVerificationTest, WriteFailureMidwayPutsTheOldOneBackUnderItsOwnName
                 original)
         << name;
   }
+}
+
+TEST_F(CacheVerificationTest, SpecialFilesAndAMissingPrefsAreLeftAlone) {
+  // A prefs.js that is a FIFO would hold the open for ever; one that is
+  // missing (a run died between two renames) must not cost the backup.
+  alarm(60);  // a hang ends the test instead of the run
+  const std::filesystem::path folder = w.Host("C:\\NETSCAPE\\USERS\\DEFAULT\\");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "prefs.js").c_str(), 0600), 0);
+  w.WriteFile(kBackup, "the only good copy");
+  navigator::SetCacheVerification(w.app, 2);
+  EXPECT_EQ(std::filesystem::status(folder / "prefs.js").type(), std::filesystem::file_type::fifo);
+  std::filesystem::remove(folder / "prefs.js");
+  navigator::SetCacheVerification(w.app, 1);
+  EXPECT_EQ(w.ReadFile(kBackup), "the only good copy");
+  EXPECT_EQ(w.Names("C:\\NETSCAPE\\USERS\\DEFAULT"), std::set<std::string>{"prefs.js0"});
+  EXPECT_TRUE(w.ui.boxes.empty());
+  alarm(0);
+}
+
+TEST_F(CacheVerificationTest, ARunKilledAtAnyMomentLeavesAWholePrefs) {
+  // Round after round, a child process rewrites a large prefs.js and is
+  // killed part way: prefs.js is always the old or the new file whole, and
+  // when it is the new one prefs.js0 holds the old.
+  std::string body;
+  while (body.size() < 4u * 1024 * 1024) {
+    body += "user_pref(\"a.b\", \"" + std::string(60, 'v') + "\");\n";
+  }
+  const std::string before = body + kLine + "0);\n" + body;
+  const std::string after = body + kLine + "2);\n" + body;
+  const std::string dir = "C:\\NETSCAPE\\USERS\\DEFAULT";
+  int broken = 0, lost_backup = 0;
+  for (int round = 0; round < 40; ++round) {
+    for (const std::string& name : w.Names(dir)) std::filesystem::remove(w.Host(dir) / name);
+    w.WriteFile(kPrefs, before);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      navigator::SetCacheVerification(w.app, 2);
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(round * 1500));  // a later moment each round
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string now = w.ReadFile(kPrefs);
+    if (now != before && now != after) ++broken;
+    if (now == after && w.ReadFile(kBackup) != before) ++lost_backup;
+  }
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(lost_backup, 0);
 }
 
 TEST_F(CacheVerificationTest, LargePrefsFile) {
