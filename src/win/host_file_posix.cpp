@@ -72,18 +72,32 @@ int AttrOf(const fs::path& host, const std::string& name, const struct stat& st)
   return attr;
 }
 
+int OpenRegular(const fs::path& host, int flags, int& fd) {
+  fd = -1;
+  struct stat st;
+  if (StatHost(host, st) && !S_ISREG(st.st_mode)) return kAccessDenied;
+  // Opened without waiting, and looked at again: the name may have changed.
+  int f = ::open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (f < 0) return OpenError(host, errno);
+  if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(f);
+    return kAccessDenied;
+  }
+  int fl = ::fcntl(f, F_GETFL);
+  if (fl >= 0) ::fcntl(f, F_SETFL, fl & ~O_NONBLOCK);
+  fd = f;
+  return kNoError;
+}
+
 int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
   fd = -1;
   fs::path host = env.ToHost(dos_path);
   if (host.empty()) return kPathNotFound;
   struct stat st;
-  if (StatHost(host, st)) {
-    if (S_ISDIR(st.st_mode)) return kAccessDenied;
-    if ((flags & O_ACCMODE) != O_RDONLY && NoWriteBits(st)) return kAccessDenied;
+  if (StatHost(host, st) && (flags & O_ACCMODE) != O_RDONLY && NoWriteBits(st)) {
+    return kAccessDenied;
   }
-  fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenError(host, errno);
-  return kNoError;
+  return OpenRegular(host, flags, fd);
 }
 
 }  // namespace win::detail

@@ -33,9 +33,14 @@ int WriteDosAttrib(const std::filesystem::path& host, int bits);
 // Sets the permission bits; 0 or the errno of the failure.
 int SetMode(const std::filesystem::path& host, mode_t mode);
 
-// Opens the host file of a DOS path with open(2) flags: folders and (for
-// writing) files without write bits are refused with 5. Returns 0 or a DOS
-// error code, fd the descriptor or -1.
+// Opens a host file with open(2) flags, only when it is a regular file (or,
+// with O_CREAT, missing): a folder, FIFO, device or socket is refused with 5
+// before it is opened, so no open waits for a writer and no read goes on
+// without end. Returns 0 or a DOS error code, fd the descriptor or -1.
+int OpenRegular(const std::filesystem::path& host, int flags, int& fd);
+
+// Opens the host file of a DOS path by OpenRegular; (for writing) files
+// without write bits are refused with 5 as well.
 int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd);
 
 }  // namespace win::detail

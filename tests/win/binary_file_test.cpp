@@ -2,11 +2,18 @@
 #include "win/binary_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "support/host_limits.h"
 #include "support/test_world.h"
 #include "win/errors.h"
+#include "win/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -36,13 +43,46 @@ TEST(BinaryFileTest, BlockReadsAndWrites) {
   EXPECT_EQ(in.OpenRead(w.env, "C:\\WINDOWS"), win::kAccessDenied);
 }
 
-TEST(BinaryFileTest, WriteToFullDeviceFails) {
+TEST(BinaryFileTest, WriteToAFullDiskFails) {
   TestWorld w;
-  fs::create_symlink("/dev/full", w.Host("C:\\FULL.DAT"));
+  w.WriteFile("C:\\FULL.DAT", "");
   win::BinaryFile out;
   ASSERT_EQ(out.OpenReadWrite(w.env, "C:\\FULL.DAT"), 0);
+  testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
   EXPECT_EQ(out.Write("abc", 3), -1);
   EXPECT_EQ(out.LastError(), win::kDiskFull);
+}
+
+// Only regular files are opened: a FIFO would hold the open until a writer
+// came, a device would be read or written without end. Each counts as a file
+// that cannot be opened, by binary and text files alike.
+TEST(SpecialFilesTest, AreFilesThatCannotBeOpened) {
+  alarm(60);  // a hang ends the test instead of the run
+  TestWorld w;
+  const fs::path dir = w.Host("C:\\SURFKEEP");
+  ASSERT_EQ(::mkfifo((dir / "FIFO.DAT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "ZERO.DAT");
+  fs::create_symlink("/dev/full", dir / "FULL.DAT");
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = (dir / "SOCK.DAT").string();
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, sock_path.c_str(), sock_path.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  for (const char* name : {"FIFO.DAT", "ZERO.DAT", "FULL.DAT", "SOCK.DAT"}) {
+    const std::string path = std::string("C:\\SURFKEEP\\") + name;
+    win::BinaryFile b;
+    EXPECT_EQ(b.OpenRead(w.env, path), win::kAccessDenied) << name;
+    EXPECT_EQ(b.OpenReadWrite(w.env, path), win::kAccessDenied) << name;
+    EXPECT_EQ(b.Create(w.env, path), win::kAccessDenied) << name;
+    win::TextFile t;
+    EXPECT_EQ(t.Reset(w.env, path), win::kAccessDenied) << name;
+    EXPECT_EQ(t.Append(w.env, path), win::kAccessDenied) << name;
+    EXPECT_FALSE(t.IsOpen()) << name;
+  }
+  ::close(sock);
+  alarm(0);
 }
 
 }  // namespace
