@@ -34,6 +34,8 @@ void PrintUsage(std::FILE* out) {
       out,
       "usage: surfkeep-cli [--prefix DIR] [--program-dir DOSPATH] [--answer yes|no|cancel]..."
       " [--clipboard FILE] COMMAND [command options] [-- ARG1 [ARG2 [ARG3 [ARG4]]]]\n"
+      "exit codes: 0 normal end, 1 after a fatal box, 2 usage error,"
+      " 3 the command ended with an error box\n"
       "commands:\n");
   for (const auto& [name, info] : Commands()) {
     std::fprintf(out, "  %s%s%s\n", name.c_str(), info.usage.empty() ? "" : " ",
@@ -156,5 +158,7 @@ int main(int argc, char** argv) {
   } catch (const shell::ProgramEnded& e) {
     return e.code;
   }
-  return 0;
+  // A command that ended with an error report, so that a batch script can
+  // tell a failed command from a good one.
+  return app.ErrorReports > 0 ? 3 : 0;
 }

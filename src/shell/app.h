@@ -74,6 +74,10 @@ class App {
   // The date text of FAT.DB, taken before each scan, for the page footers.
   std::string FatDateText;
 
+  // Error reports shown so far: error boxes and the general error handler's
+  // boxes. The command line ends with exit code 3 after any.
+  int ErrorReports = 0;
+
   // Ends the program with an exit code. Tests install one that throws
   // ProgramEnded; the program's default exits the process.
   std::function<void(int)> terminate;

@@ -23,6 +23,7 @@ void FatalBox(App& app, const std::string& text) {
 }
 
 void ErrorBox(App& app, const std::string& text) {
+  ++app.ErrorReports;
   app.ui.MessageBeep(Beep::Warning);
   app.ui.MessageBox(text, kErrorCaption, Icon::Warning, Buttons::Ok);
 }
@@ -49,6 +50,7 @@ void RunCommand(App& app, const std::function<void()>& command) {
     message = e.what();
   }
   app.wait.Close();
+  ++app.ErrorReports;
   app.ui.MessageBox(message, kAppTitle, Icon::Error, Buttons::Ok);
 }
 

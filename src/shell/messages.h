@@ -20,6 +20,7 @@ inline constexpr const char* kAppTitle = "Surfkeep";
 // Error beep and box (unless text is empty), change to ProgramDir, exit code 1.
 // A page still being written is dropped, so the old one stays as it was.
 [[noreturn]] void FatalBox(App& app, const std::string& text);
+// Warning beep and box; counted in app.ErrorReports.
 void ErrorBox(App& app, const std::string& text);
 void InfoBox(App& app, const std::string& text);
 // buttons is Buttons::YesNo or Buttons::YesNoCancel; returns IdYes, IdNo or IdCancel.
@@ -28,7 +29,8 @@ int QuestionBox(App& app, const std::string& text, Buttons buttons);
 // Runs one command the way the application's message loop runs a handler: an
 // I/O error that escapes it is shown in a box ("I/O error " and the number,
 // caption "Surfkeep"), any other exception with its own text; the progress
-// window is taken away, and the program goes on. ProgramEnded passes through.
+// window is taken away, and the program goes on (the box counts in
+// app.ErrorReports). ProgramEnded passes through.
 void RunCommand(App& app, const std::function<void()>& command);
 
 }  // namespace shell

@@ -2,9 +2,12 @@
 // on stderr, usage errors, the first-run box, and the settings file that
 // save-options and restore-defaults write.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -87,6 +90,7 @@ TEST_F(SurfkeepCliTest, HelpPrintsTheUsageAndRunsNothing) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.rfind("usage: surfkeep-cli", 0), 0u);
   EXPECT_NE(r.out.find("  scan-cache\n"), std::string::npos);
+  EXPECT_NE(r.out.find(" 3 the command ended with an error box\n"), std::string::npos);
   EXPECT_EQ(r.err, "");
   EXPECT_FALSE(fs::exists(cfg));
 }
@@ -143,6 +147,59 @@ TEST_F(SurfkeepCliTest, FailedWriteIsFatalAndKeepsTheOldFile) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err,
             std::string(kFirstRunLine) + "[Surfkeep ERROR] Unable to write configuration file\n");
+}
+
+// Commands that end with an error report exit with 3, so that a batch script
+// tells them from good ones; FAT.DB as a FIFO is such a report too, not a hang.
+TEST_F(SurfkeepCliTest, CommandsEndingWithAnErrorReportExitWith3) {
+  alarm(120);  // a hang ends the test instead of the run
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void()> arrange;
+    std::string report;  // the box that ends the command
+  };
+  const fs::path n = prefix / "drive_c" / "N";
+  const std::vector<Case> cases = {
+      {"no FAT.DB", {"scan-cache"}, [] {}, "[Surfkeep Error] INPUT FILE NOT FOUND ! "},
+      {"FAT.DB is a FIFO",
+       {"scan-cache"},
+       [&] {
+         fs::create_directories(n / "CACHE");
+         ASSERT_EQ(::mkfifo((n / "CACHE" / "FAT.DB").c_str(), 0600), 0);
+       },
+       "[Surfkeep Error] INPUT FILE NOT ACCESSIBLE! "},
+      {"no bookmark file", {"scan-bookmarks"}, [] {}, "[Surfkeep Error] INPUT FILE NOT FOUND ! "},
+      {"registry error",
+       {"run-navigator"},
+       [&] { fs::create_directories(prefix / "user.reg" / "in the way"); },
+       "[Surfkeep] Failed to set data for 'Check Server'"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(prefix);
+    Spit(cfg, kConfigured);
+    c.arrange();
+    Result r = RunHere(c.args);
+    EXPECT_EQ(r.code, 3) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.report), std::string::npos) << c.name << "\n" << r.err;
+  }
+
+  // The general error handler's box: a disk too full for the bookmark list.
+  fs::remove_all(prefix);
+  Spit(cfg, kConfigured);
+  Spit(n / "BOOKMARK.HTM", "<TITLE>Bookmarks</TITLE>\r\n<DT><A HREF=\"http://a/\">a</A>\r\n");
+  Result r;
+  {
+    // Inherited by the program: its stderr lines fit, the list does not.
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 100);
+    r = RunHere({"scan-bookmarks"});
+  }
+  EXPECT_EQ(r.code, 3) << r.err;
+  EXPECT_EQ(r.err, "[Surfkeep] I/O error 112\n");
+
+  // A good end is still 0.
+  EXPECT_EQ(RunHere({"save-options"}).code, 0);
+  alarm(0);
 }
 
 TEST_F(SurfkeepCliTest, ProgramDirIsTheBinarysOwnFolder) {
