@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
   if (found == cli::Commands().end()) return cli::UsageError("unknown command " + o.command);
 
   win::Env env(o.prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(o.prefix));
+  if (!env.LayoutError().empty()) {
+    std::fprintf(stderr, "surfkeep-cli: %s\n", env.LayoutError().c_str());
+    return 1;
+  }
   cli::ConsoleUi ui(o.answers, stderr);
   std::unique_ptr<win::Clipboard> clipboard;
   if (!o.clipboard_file.empty()) {

@@ -59,6 +59,10 @@ GuiProgram::~GuiProgram() {
 }
 
 int GuiProgram::Start() {
+  if (!env_.LayoutError().empty()) {
+    std::fprintf(stderr, "surfkeep: %s\n", env_.LayoutError().c_str());
+    return 1;
+  }
   // 1. The trace flag from the first argument, 2. ProgramDir and the icon file
   // beside the program.
   const std::string error = forms::StartUp(app_, options_.program_dir, exe_);

@@ -52,6 +52,10 @@ Env::Env(fs::path prefix) : prefix_(std::move(prefix)) {
   // the user points us at) keeps the drives it has, even without C: or Z:.
   if (fs::exists(prefix_ / "dosdevices", ec)) return;
   fs::create_directories(prefix_ / "dosdevices", ec);
+  if (ec) {
+    layout_error_ = "cannot make the environment folder " + prefix_.string() + ": " + ec.message();
+    return;
+  }
   bool fresh_c = !fs::exists(prefix_ / "drive_c", ec);
   fs::create_directories(prefix_ / "drive_c", ec);
   EnsureLink(prefix_ / "dosdevices" / "c:", "../drive_c");

@@ -27,6 +27,10 @@ class Env {
   // SURFKEEP_PREFIX, else ${XDG_DATA_HOME:-~/.local/share}/surfkeep.
   static std::filesystem::path DefaultPrefix();
 
+  // Why the prefix could not be laid out ("cannot make the environment
+  // folder PATH: REASON"); empty when it is usable. Front ends end with it.
+  const std::string& LayoutError() const { return layout_error_; }
+
   const std::filesystem::path& Prefix() const { return prefix_; }
 
   // Host folder of a drive's root (the dosdevices link target), empty when the
@@ -67,6 +71,7 @@ class Env {
   std::filesystem::path prefix_;
   char current_drive_ = 'C';
   std::array<std::string, 26> current_dirs_;  // "\SUB\DIR" per drive, "\" at root
+  std::string layout_error_;
 };
 
 }  // namespace win

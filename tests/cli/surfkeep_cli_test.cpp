@@ -149,6 +149,16 @@ TEST_F(SurfkeepCliTest, FailedWriteIsFatalAndKeepsTheOldFile) {
             std::string(kFirstRunLine) + "[Surfkeep ERROR] Unable to write configuration file\n");
 }
 
+TEST_F(SurfkeepCliTest, APrefixThatCannotBeMadeIsNamedWithItsReason) {
+  // The parent is a file, so the folder cannot be made (even as root).
+  Spit(tmp.path() / "a-file", "x");
+  const fs::path bad = tmp.path() / "a-file" / "prefix";
+  Result r = Run({"--prefix", bad.string(), "scan-cache"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "surfkeep-cli: cannot make the environment folder " + bad.string() +
+                       ": Not a directory\n");
+}
+
 // Commands that end with an error report exit with 3, so that a batch script
 // tells them from good ones; FAT.DB as a FIFO is such a report too, not a hang.
 TEST_F(SurfkeepCliTest, CommandsEndingWithAnErrorReportExitWith3) {
