@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -242,6 +243,7 @@ struct DdeServer::Listener {
   std::string service;
   std::string name;
   int fd = -1;
+  int lock_fd = -1;  // holds the service's lock while this server serves it
   ino_t ino = 0;
   dev_t dev = 0;
 };
@@ -266,12 +268,14 @@ DdeServer::~DdeServer() {
   for (auto& c : clients_) ::close(c->fd);
   for (auto& l : listeners_) {
     ::close(l->fd);
+    // The lock goes last, after the socket file: a new server waits for it.
     // Remove the socket file only while it is still ours.
     struct stat st;
     if (dir_fd_ >= 0 && ::fstatat(dir_fd_, l->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         st.st_ino == l->ino && st.st_dev == l->dev) {
       ::unlinkat(dir_fd_, l->name.c_str(), 0);
     }
+    ::close(l->lock_fd);
   }
   if (dir_fd_ >= 0) ::close(dir_fd_);
   if (wake_read_ >= 0) ::close(wake_read_);
@@ -294,22 +298,34 @@ bool DdeServer::Serve(const std::string& service) {
     }
   }
   std::string name = DdeSocketName(service);
+  // A server is alive while it holds the lock of its service: the lock file
+  // beside the socket (no service name has a "." in it) is locked by the
+  // serving process and let go by the system when that process ends, however
+  // it ends. A busy server with a full connection queue still holds it.
+  const std::string lock_name = name + ".lock";
+  int lock_fd =
+      ::openat(dir_fd_, lock_name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lock_fd < 0) {
+    error_ = "cannot open " + (dir_ / lock_name).string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(lock_fd);
+    error_ = "another server serves " + service;
+    return false;
+  }
   struct stat st;
   if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!S_ISSOCK(st.st_mode)) {
+      ::close(lock_fd);
       error_ = (dir_ / name).string() + " is not a socket";
-      return false;
-    }
-    int probe = ConnectTo(dir_, name);
-    if (probe >= 0) {
-      ::close(probe);
-      error_ = "another server serves " + service;
       return false;
     }
     ::unlinkat(dir_fd_, name.c_str(), 0);  // left by a server that died
   }
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
+    ::close(lock_fd);
     error_ = std::string("socket: ") + std::strerror(errno);
     return false;
   }
@@ -319,12 +335,14 @@ bool DdeServer::Serve(const std::string& service) {
       ::listen(fd, 16) != 0) {
     error_ = "cannot serve " + service + ": " + std::strerror(errno);
     ::close(fd);
+    ::close(lock_fd);
     return false;
   }
   auto l = std::make_unique<Listener>();
   l->service = service;
   l->name = name;
   l->fd = fd;
+  l->lock_fd = lock_fd;
   if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     l->ino = st.st_ino;
     l->dev = st.st_dev;

@@ -2,7 +2,9 @@
 // <prefix>/dde/, named after the service in lower case (bytes other than
 // a-z 0-9 _ - as %XX), so service names are case-blind. A socket file
 // whose server has died refuses connections and counts as no server; so does
-// a file there that is not a socket.
+// a file there that is not a socket. The serving process holds a lock on the
+// file NAME.lock beside the socket: that lock, not a connect, tells a live
+// server (even one too busy to accept) from a dead one.
 //
 // Framing: every message in either direction is one frame
 //     type (1 byte) | payload length (4 bytes, big-endian) | payload
@@ -85,7 +87,7 @@ class DdeServer {
   DdeServer& operator=(const DdeServer&) = delete;
 
   // Starts serving a service. A socket left by a dead server is replaced;
-  // false with error() set when another server answers on it, when something
+  // false with error() set when another server holds its lock, when something
   // other than a socket lies there, or when the socket cannot be made.
   bool Serve(const std::string& service);
   const std::string& error() const { return error_; }

@@ -2,6 +2,7 @@
 // the real client, plus hand-made sockets for the misbehaving cases.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "support/test_world.h"
 #include "win/dde_socket.h"
@@ -133,13 +135,20 @@ TEST_F(DdeTest, ServerRemovesItsSocketButNotAnotherOne) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "netscape"));
 
-  // A server whose socket was replaced by another server's leaves that one.
+  // While a server lives, its name stays taken even when its socket file
+  // went; a file put there meanwhile is not removed by it when it ends.
   auto first = std::make_unique<win::DdeServer>(dir);
   ASSERT_TRUE(first->Serve("Netscape"));
   std::filesystem::remove(dir / "netscape");
   win::DdeServer second(dir);
-  ASSERT_TRUE(second.Serve("Netscape"));
+  EXPECT_FALSE(second.Serve("Netscape"));
+  EXPECT_NE(second.error().find("another server serves"), std::string::npos);
+  int planted = ListenAt(dir / "netscape");
   first.reset();
+  EXPECT_TRUE(std::filesystem::exists(dir / "netscape"));
+  ::close(planted);
+  // Now the name is free: the next server takes the place and answers.
+  ASSERT_TRUE(second.Serve("Netscape")) << second.error();
   win::SocketDdeClient client(dir, 500);
   std::thread serve([&] {
     second.RunOnce(2000);
@@ -148,6 +157,36 @@ TEST_F(DdeTest, ServerRemovesItsSocketButNotAnotherOne) {
   win::HConv conv = client.Connect("Netscape", "WWW_OpenURL");
   serve.join();
   EXPECT_NE(conv, 0u);
+}
+
+TEST_F(DdeTest, ABusyServerWithAFullQueueKeepsItsName) {
+  // A live server that is busy (it accepts nothing meanwhile) until its
+  // connection queue is full refuses connects: it is still alive, and a
+  // second server neither takes its name nor removes its socket.
+  win::DdeServer busy(dir);
+  ASSERT_TRUE(busy.Serve("Netscape"));
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "netscape").c_str(), &before), 0);
+  std::vector<int> waiting;
+  for (int i = 0; i < 1000; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, (dir / "netscape").c_str(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      break;  // the queue is full
+    }
+    waiting.push_back(fd);
+  }
+  ASSERT_LT(waiting.size(), 1000u);
+  win::DdeServer second(dir);
+  EXPECT_FALSE(second.Serve("Netscape"));
+  EXPECT_NE(second.error().find("another server serves"), std::string::npos) << second.error();
+  struct stat after {};
+  ASSERT_EQ(::stat((dir / "netscape").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  for (int fd : waiting) ::close(fd);
 }
 
 TEST_F(DdeTest, ServerThatNeverAnswersIsCutOffAtTheTimeOut) {
