@@ -1,18 +1,24 @@
 #include "win/clipboard.h"
 
-#include <fstream>
-#include <iterator>
+#include "win/atomic_file.h"
+#include "win/input_file.h"
 
 namespace win {
 
+namespace {
+// Clipboard text larger than this is not read back.
+constexpr int64_t kMaxClipboardBytes = 16ll << 20;
+}  // namespace
+
 void FileClipboard::SetText(const std::string& text) {
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  out << text;
+  // Whole or not at all, and never through a link put in its place.
+  (void)WriteWholeFile(path_, text);
 }
 
 std::string FileClipboard::GetText() const {
-  std::ifstream in(path_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  (void)ReadWholeFile(path_, text, kMaxClipboardBytes);
+  return text;
 }
 
 void StreamClipboard::SetText(const std::string& text) {

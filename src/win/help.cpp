@@ -1,12 +1,16 @@
 #include "win/help.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "win/ascii.h"
+#include "win/input_file.h"
 
 namespace win {
 
 namespace {
+
+// A help file larger than this is not a help map.
+constexpr int64_t kMaxHelpMapBytes = 16ll << 20;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -29,7 +33,11 @@ void StreamHelpViewer::ShowPage(const std::filesystem::path& host_page) {
 
 std::map<std::string, std::string> ReadHelpMap(const std::filesystem::path& host_file) {
   std::map<std::string, std::string> map;
-  std::ifstream in(host_file, std::ios::binary);
+  // Read only when it is a regular file: a FIFO in its place would hold the
+  // program for ever.
+  std::string text;
+  if (ReadWholeFile(host_file, text, kMaxHelpMapBytes) != 0) return map;
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     line = Trim(line);

@@ -3,6 +3,8 @@
 #include "win/help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -98,6 +100,14 @@ TEST(ShippedHelp, EveryContextOfTheProgramHasItsPage) {
   }
   auto using_help = win::ReadHelpMap(assets / "WINHELP.HLP");
   EXPECT_TRUE(std::filesystem::is_regular_file(assets / using_help["CONTENTS"]));
+}
+
+TEST(HelpMapTest, AFifoInPlaceOfTheHelpFileGivesNoMapAndNoHang) {
+  alarm(60);  // a hang ends the test instead of the run
+  testing_support::TempDir t;
+  ASSERT_EQ(::mkfifo((t.path() / "Surfkeep.hlp").c_str(), 0600), 0);
+  EXPECT_TRUE(win::ReadHelpMap(t.path() / "Surfkeep.hlp").empty());
+  alarm(0);
 }
 
 }  // namespace
