@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -226,9 +227,15 @@ TEST_F(SaveSettingsTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(SaveSettingsTest, FailedCreateKeepsTheOldFile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+#endif
   w.WriteFile(kCfg, old_file);
   {
-    testing_support::ScopedLimit no_files(RLIMIT_NOFILE, 3);  // nothing can be opened
+    // One descriptor left: the folder is opened, the temporary file is not.
+    const int free_fd = ::dup(0);
+    ::close(free_fd);
+    testing_support::ScopedLimit one_file(RLIMIT_NOFILE, static_cast<rlim_t>(free_fd) + 1);
     EXPECT_EQ(Save(), 1);
   }
   EXPECT_TRUE(FatalShown());
