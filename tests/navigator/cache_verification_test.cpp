@@ -15,6 +15,7 @@
 #include <set>
 
 #include "shell/messages.h"
+#include "support/host_limits.h"
 #include "support/test_world.h"
 #include "win/errors.h"
 #include "win/host_services.h"
@@ -183,12 +184,12 @@ std::set<std::string> FolderNames(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST_F(CacheVerificationTest, WriteFailureMidwayPutsTheOldOneBackUnderItsOwnName) {
+TEST_F(CacheVerificationTest, WriteFailureMidwayLeavesTheOldOneUnderItsOwnName) {
   std::string original;
   while (original.size() < 64 * 1024) original += "user_pref(\"a.b\", \"cdefghijklmnop\");\r\n";
   original += kLine + "0);\r\n";
-  // As Navigator spells it, and in capitals: the new file is created as
-  // "prefs.js", so a partial one must not stay beside the restored original.
+  // As Navigator spells it, and in capitals: no partial file and no
+  // temporary stays beside the untouched original.
   for (const char* name : {"prefs.js", "PREFS.JS"}) {
     TestWorld fresh;
     win::MemoryRegistry reg;
@@ -199,16 +200,11 @@ TEST_F(CacheVerificationTest, WriteFailureMidwayPutsTheOldOneBackUnderItsOwnName
     fresh.WriteFile(dir + "BOOKMARK.HTM", "b");
     const std::filesystem::path folder = fresh.Host(dir + "BOOKMARK.HTM").parent_path();
 
-    // A file size limit makes the writes of the new prefs.js fail part way.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
-    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    shell::RunCommand(fresh.app, [&] { navigator::SetCacheVerification(fresh.app, 2); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, old_handler);
+    {
+      // A file size limit makes the writes of the new prefs.js fail part way.
+      testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 16 * 1024);
+      shell::RunCommand(fresh.app, [&] { navigator::SetCacheVerification(fresh.app, 2); });
+    }
 
     ASSERT_EQ(fresh.ui.boxes.size(), 1u) << name;
     EXPECT_EQ(fresh.ui.boxes[0].text.rfind("I/O error ", 0), 0u) << fresh.ui.boxes[0].text;
