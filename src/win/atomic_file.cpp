@@ -30,7 +30,7 @@ std::string TempNameFor(const std::string& target_name) {
   }
   char tail[64];
   std::snprintf(tail, sizeof tail, ".%ld-%016llx.tmp", static_cast<long>(::getpid()), random);
-  return "." + target_name.substr(0, kNamePartMax) + tail;
+  return ".~" + target_name.substr(0, kNamePartMax) + tail;
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class AtomicFile {
   // Closes and removes the temporary.
   void Discard();
 
-  // The temporary's name in the target's folder (empty when none is open).
+  // The temporary's name in the target's folder (empty when none is open):
+  // ".~", the target's name, this process and random bytes, ".tmp".
   const std::string& TempName() const { return temp_name_; }
 
  private:

@@ -1,7 +1,7 @@
-// Writing a file whole or not at all: the bytes go to a temporary file created
-// exclusively in the destination's folder, which is renamed over the
-// destination once it is complete. A failure removes the temporary file and
-// leaves the destination as it was.
+// Writing a file whole or not at all, by DOS path: an AtomicFile (a
+// temporary file created exclusively in the destination's folder, renamed
+// over the destination once it is complete). A failure removes the temporary
+// file and leaves the destination as it was.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "win/atomic_file.h"
 #include "win/env.h"
 
 namespace win {
@@ -34,19 +35,18 @@ class WholeFileWriter {
   int Commit();
   // Removes the temporary file.
   void Abandon();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_.IsOpen(); }
 
  private:
-  int fd_ = -1;
-  std::filesystem::path temp_;
-  std::filesystem::path target_;
+  AtomicFile file_;
 };
 
 // The whole of bytes as the content of dos_path; 0 or a DOS error code.
 int WriteWholeFile(const Env& env, const std::string& dos_path, std::string_view bytes);
 
 // The whole content of a regular file; false when it cannot be opened or read
-// (a folder, a FIFO or a device counts as a file that cannot be opened).
+// (a folder, a FIFO or a device counts as a file that cannot be opened), or
+// when it holds more than 256 MB.
 bool ReadWholeFile(const Env& env, const std::string& dos_path, std::string& out);
 
 }  // namespace win
