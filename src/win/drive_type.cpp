@@ -2,10 +2,11 @@
 
 #include <sys/vfs.h>
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "win/ascii.h"
+#include "win/input_file.h"
 
 namespace win::detail {
 
@@ -20,6 +21,8 @@ constexpr long kCifsMagic = 0xFF534D42;
 constexpr long kSmb2Magic = 0xFE534D42;
 
 constexpr const char* kDrivesKey = "[Software\\\\Wine\\\\Drives]";
+// A system.reg larger than this is not looked into.
+constexpr int64_t kMaxSystemRegBytes = 64ll << 20;
 
 std::optional<DriveType> TypeOfWord(const std::string& word) {
   if (EqualNoCase(word, "hd")) return DriveType::Fixed;
@@ -33,8 +36,11 @@ std::optional<DriveType> TypeOfWord(const std::string& word) {
 }  // namespace
 
 std::optional<DriveType> RecordedDriveType(const std::filesystem::path& system_reg, char letter) {
-  std::ifstream in(system_reg, std::ios::binary);
-  if (!in) return std::nullopt;
+  // Read only when it is a regular file: a FIFO or a device in its place would
+  // hold every drive-type query for ever.
+  std::string text;
+  if (ReadWholeFile(system_reg, text, kMaxSystemRegBytes) != 0) return std::nullopt;
+  std::istringstream in(text);
   const std::string name = std::string("\"") + letter + ":\"=\"";
   bool in_key = false;
   std::string line;

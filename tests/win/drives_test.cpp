@@ -1,6 +1,8 @@
 // Drive types as the prefix records them, and the walk's record of entered
 // folders: each folder once under any name, no link out of the drive.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,15 @@ TEST(DriveTypeTest, TypesRecordedInSystemRegWinAndOthersAreFixedOrRemovable) {
   fs::remove(t.path() / "system.reg");
   EXPECT_EQ(env.GetDriveType('D'), DriveType::Fixed);
   EXPECT_FALSE(win::detail::RecordedDriveType(t.path() / "system.reg", 'd').has_value());
+
+  // Special files in its place are no record and no hang.
+  alarm(60);
+  ASSERT_EQ(::mkfifo((t.path() / "system.reg").c_str(), 0600), 0);
+  EXPECT_EQ(env.GetDriveType('D'), DriveType::Fixed);
+  fs::remove(t.path() / "system.reg");
+  fs::create_symlink("/dev/zero", t.path() / "system.reg");
+  EXPECT_EQ(env.GetDriveType('D'), DriveType::Fixed);
+  alarm(0);
 }
 
 TEST(FolderVisitsTest, EachFolderOnceAndNoLinkOutOfTheDrive) {
