@@ -19,7 +19,9 @@ class BinaryFile {
   BinaryFile& operator=(const BinaryFile&) = delete;
 
   // Each returns 0 or a DOS error code. OpenRead shares the file with other
-  // readers and writers; Create makes a new file or empties an existing one.
+  // readers and writers; Create makes a new file or empties an existing one
+  // in place (a file the program leaves for others is written through
+  // AtomicFile or WholeFileWriter instead, whole or not at all).
   int OpenRead(const Env& env, const std::string& dos_path);
   int OpenReadWrite(const Env& env, const std::string& dos_path);
   int Create(const Env& env, const std::string& dos_path);
