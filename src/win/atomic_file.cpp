@@ -93,8 +93,12 @@ int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only
       Reset();
       return kAccessDenied;
     }
-    if (S_ISREG(st.st_mode)) {
-      mode = st.st_mode & 07777;
+    // The permissions of a file being replaced pass on (not those of a link's
+    // target, nor set-id bits).
+    struct stat own;
+    if (::fstatat(dir_fd_, target_name_.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(own.st_mode)) {
+      mode = own.st_mode & 0777;
       keep_mode = true;
     }
   }

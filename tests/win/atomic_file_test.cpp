@@ -52,6 +52,10 @@ TEST(AtomicFileTest, TheTargetChangesOnlyAtCommit) {
   struct stat st;
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);  // the replaced file's permissions
+  ::chmod(target.c_str(), 04755);
+  ASSERT_EQ(win::WriteWholeFile(target, "new content"), 0);
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);  // but no set-id bit
 
   // Discarded, or dropped unfinished: the old file stays, no temporary.
   ASSERT_EQ(f.Create(target), 0);
