@@ -129,6 +129,16 @@ TEST(OutputPage, ConcurrentWritersNeverMixTheirPages) {
   EXPECT_TRUE(b.ui.boxes.empty());
 }
 
+TEST(OutputPage, AReadOnlyPageIsRefusedAndKept) {
+  TestWorld w;
+  const auto host = w.WriteFile("C:\\SURFKEEP\\cache.htm", "read-only page");
+  std::filesystem::permissions(host, std::filesystem::perms::owner_read);
+  EXPECT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 5);
+  EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\cache.htm"), "read-only page");
+  EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"cache.htm"});
+}
+
 TEST(OutputPage, WritingWithNoPageOpenEndsTheProgramToo) {
   TestWorld w;
   EXPECT_THROW(pages::WriteOrFail(w.app, "x"), shell::ProgramEnded);
