@@ -1,12 +1,15 @@
 // The part of a dialog view that every modal form shares: it is the form's
 // way of running modally (RunModal), runs the form's handlers through the
 // application's error handler and closes once the form has closed; Esc and
-// the close box are the form's cancel handler, F1 its help handler. The
-// window takes the form's caption, client size and font.
+// the close box are the form's cancel handler, F1 its help handler, and Enter
+// presses the focused button (in a field it presses nothing: the forms have
+// no default button). The window takes the form's caption, client size and
+// font.
 #pragma once
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "gui/ansi_text.h"
 #include "gui/form_font.h"
@@ -53,6 +56,13 @@ class FormDialog : public QDialog {
     if (event->key() == Qt::Key_F1) {
       Run(help_);
       return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      // A focused button without auto default leaves the key to its dialog.
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        if (button->isEnabled()) button->click();
+        return;
+      }
     }
     QDialog::keyPressEvent(event);
   }

@@ -100,6 +100,27 @@ TEST(ConfigureView, ShowsThePathsAndSavesWhatWasTyped) {
             std::string::npos);
 }
 
+TEST(ConfigureView, EnterPressesTheFocusedButtonAndNothingInAField) {
+  GuiWorld world;
+  world.Start();
+  gui::ConfigureView* view = world.program().configure_view();
+  bool open_after_field_enter = false;
+  QTimer::singleShot(0, [&] {
+    Type(view->bookmarkPath(), QStringLiteral("D:\\B.HTM"));
+    view->bookmarkPath()->setFocus();
+    Key(view->bookmarkPath(), Qt::Key_Return);
+    open_after_field_enter = view->isVisible();
+    view->acceptButton()->setFocus();
+    Key(view->acceptButton(), Qt::Key_Return);
+    // Should Enter have pressed nothing, the test still ends.
+    if (view->isVisible()) view->cancelButton()->click();
+  });
+  world.program().main_view()->action("Configure1")->trigger();
+  EXPECT_TRUE(open_after_field_enter);
+  EXPECT_NE(world.ReadFile("C:\\SURFKEEP\\Surfkeep.CFG").find("\r\nBMF=D:\\B.HTM\r\n"),
+            std::string::npos);
+}
+
 TEST(ConfigureView, SearchRunsUnderTheProgressWindowAndConfigures) {
   GuiWorld world(false);
   world.Start();
