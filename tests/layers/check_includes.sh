@@ -5,7 +5,9 @@
 #
 # where the subsystems (cacheindex, bookmarks, navigator, saving, setup) share
 # one layer and include each other only along the edges listed in PEERS.
-# A file may include its own folder and any folder of a lower layer.
+# A file may include its own folder and any folder of a lower layer. A folder
+# of SRC_DIR that has no layer here fails too, so that a new folder is never
+# left out of the check.
 #
 #   check_includes.sh SRC_DIR     prints each upward include; exit 1 if any
 set -eu
@@ -39,7 +41,11 @@ status=0
 for dir in "$src"/*/; do
   folder=$(basename "$dir")
   own=$(rank "$folder")
-  [ -n "$own" ] || continue
+  if [ -z "$own" ]; then
+    echo "$folder/: a folder of no layer (give it one in check_includes.sh)"
+    status=1
+    continue
+  fi
   for file in $(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' \) | sort); do
     # Each project include: the folder part of "folder/name.h".
     for used in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)\/.*/\1/p' "$file" | sort -u); do
