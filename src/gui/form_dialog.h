@@ -31,6 +31,10 @@ class FormDialog : public QDialog {
     SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
     setFixedSize(Form::kClientWidth, Form::kClientHeight);
     setFont(FormFont(Form::kFontPixels));
+    // Modal to the main window only: the help window opened from the dialog
+    // is a window of its own, as a help program is, and can be read, scrolled
+    // and closed while the dialog stays open.
+    setWindowModality(Qt::WindowModal);
     form_.RunModal = [this](Form&) {
       Reflect();
       CenterOnScreen(this);

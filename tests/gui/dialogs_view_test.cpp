@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include "gui_world.h"
@@ -76,6 +77,29 @@ TEST(OptionsView, EscapeCancelsAndF1ShowsItsTopic) {
   EXPECT_EQ(world.program().app().settings.OptionString, "hfgtasnb");
   EXPECT_TRUE(world.program().help_window().browser()->source().path().endsWith(
       "help/surfkeep/setoptions.htm"));
+}
+
+TEST(OptionsView, HelpWindowOpenedFromTheDialogTakesInputWhileTheDialogIsOpen) {
+  GuiWorld world;
+  world.Start();
+  world.program().Show();
+  gui::OptionsView* view = world.program().options_view();
+  gui::HelpWindow& help = world.program().help_window();
+  bool help_shown = false, help_closed = false, dialog_open = false;
+  QTimer::singleShot(0, [&] {
+    view->control("HelpButton")->click();
+    help_shown = help.isVisible();
+    // Escape as the window system delivers it: input to a window that a
+    // modal dialog blocks is dropped.
+    QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
+    help_closed = !help.isVisible();
+    dialog_open = view->isVisible();
+    view->control("OptionsCancelButton")->click();
+  });
+  world.program().main_view()->action("SetOptions1")->trigger();
+  EXPECT_TRUE(help_shown);
+  EXPECT_TRUE(help_closed);
+  EXPECT_TRUE(dialog_open);
 }
 
 TEST(ConfigureView, ShowsThePathsAndSavesWhatWasTyped) {
