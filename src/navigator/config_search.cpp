@@ -86,16 +86,15 @@ void ConfigSearch::SearchDrive(char letter) {
   app_.env.ChDir(remembered);
 }
 
-void ConfigSearch::ShowFolder(const std::string& folder) {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_paint_ < kFolderPaintInterval) return;
-  last_paint_ = now;
+void ConfigSearch::ShowFolder(const std::string& folder, bool now) {
+  const auto time = std::chrono::steady_clock::now();
+  if (!now && time - last_paint_ < kFolderPaintInterval) return;
+  last_paint_ = time;
   app_.wait.SetLine(3, folder);
 }
 
 void ConfigSearch::SearchFolder(const std::string& folder) {
   shell::Settings& s = app_.settings;
-  ShowFolder(folder);
   // One reading of the folder serves both steps: a name is looked for only
   // where the folder holds an entry of that name, and the subfolders come
   // from the same listing (a folder search does not list hidden and system
@@ -105,13 +104,14 @@ void ConfigSearch::SearchFolder(const std::string& folder) {
     return std::any_of(entries.begin(), entries.end(),
                        [name](const win::SearchRec& e) { return win::EqualNoCase(e.Name, name); });
   };
-  if (s.FatPath.empty() && holds(kFatName)) OfferFoundFile(folder, kFatName, s.FatPath);
-  if (s.NavigatorExe.empty() && holds(kNavigatorName)) {
-    OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
-  }
-  if (s.BookmarkFile.empty() && holds(kBookmarkName)) {
-    OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
-  }
+  const bool fat = s.FatPath.empty() && holds(kFatName);
+  const bool navigator = s.NavigatorExe.empty() && holds(kNavigatorName);
+  const bool bookmark = s.BookmarkFile.empty() && holds(kBookmarkName);
+  // A question names a file of this folder: the window shows the folder.
+  ShowFolder(folder, fat || navigator || bookmark);
+  if (fat) OfferFoundFile(folder, kFatName, s.FatPath);
+  if (navigator) OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
+  if (bookmark) OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
   if (AllSet()) return;
   for (const win::SearchRec& rec : entries) {
     if ((rec.Attr & (win::faHidden | win::faSysFile)) != 0) continue;

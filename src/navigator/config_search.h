@@ -42,7 +42,9 @@ class ConfigSearch {
  private:
   bool AllSet() const;
   void SearchDrive(char letter);
-  void ShowFolder(const std::string& folder);
+  // Shows the folder at most every kFolderPaintInterval, or at once (now:
+  // before a question about a file in it).
+  void ShowFolder(const std::string& folder, bool now);
   // Every entry of a folder but volume labels, in the file system's order.
   std::vector<win::SearchRec> ListFolder(const std::string& folder) const;
 

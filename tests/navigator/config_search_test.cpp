@@ -78,6 +78,13 @@ TEST(ConfigSearchTest, SearchesCThenFixedDrivesOnlyAndSavesWhatWasAccepted) {
                                        "G:\\NETSCAPE\\USERS\\ME\\CACHE\\FAT.DB"};
   EXPECT_EQ(w.AskedPaths(), asked);
   ASSERT_EQ(w.ui.boxes.size(), 4u);
+  // While a question is open, the window shows the folder the file lies in.
+  for (size_t k = 0; k < asked.size(); ++k) {
+    const size_t seen = w.ui.boxes[k].progress_events;
+    ASSERT_GT(seen, 0u);
+    EXPECT_EQ(w.ui.progress[seen - 1],
+              "paint|Searching disk G:\\|" + asked[k].substr(0, asked[k].rfind('\\') + 1));
+  }
   EXPECT_EQ(w.ui.boxes[0].text, asked[0] + "\r\n\r\nAnswer Yes if you want to use this NAVIGATOR.");
   EXPECT_EQ(w.ui.boxes[0].buttons, shell::Buttons::YesNoCancel);
   EXPECT_EQ(w.ui.boxes[1].text,

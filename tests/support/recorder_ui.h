@@ -17,6 +17,7 @@ struct RecordedBox {
   shell::Icon icon;
   shell::Buttons buttons;
   int answer;
+  size_t progress_events;  // how many progress-window events came before the box
 };
 
 class RecorderUi : public shell::Ui {
@@ -38,7 +39,7 @@ class RecorderUi : public shell::Ui {
         answer = buttons == shell::Buttons::YesNoCancel ? shell::IdCancel : shell::IdNo;
       }
     }
-    boxes.push_back({text, caption, icon, buttons, answer});
+    boxes.push_back({text, caption, icon, buttons, answer, progress.size()});
     return answer;
   }
   void MessageBeep(shell::Beep beep) override { beeps.push_back(beep); }
