@@ -88,9 +88,18 @@ std::filesystem::path Help::PageFor(const std::string& help_file, HelpCommand co
   for (const auto& part : rel_path) {
     if (part == "..") return {};
   }
-  std::filesystem::path page = map_file.parent_path() / rel_path;
+  // The page is found as every DOS path is, case-blind: an installer makes
+  // the folders of a script line in capitals (HELP\SURFKEEP).
+  std::string dos_page = env_.FromHost(map_file.parent_path());
+  if (dos_page.empty()) return {};
+  for (const auto& part : rel_path) {
+    if (part.empty() || part == ".") continue;
+    if (dos_page.back() != '\\') dos_page += '\\';
+    dos_page += part.string();
+  }
+  std::filesystem::path page = env_.ToHost(dos_page);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(page, ec)) return {};
+  if (page.empty() || !std::filesystem::is_regular_file(page, ec)) return {};
   return page;
 }
 

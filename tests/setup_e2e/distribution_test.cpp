@@ -14,6 +14,7 @@
 
 #include "../progman/exec_line.h"
 #include "e2e_support.h"
+#include "win/help.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +72,19 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
     EXPECT_TRUE(fs::is_regular_file(installed / f)) << f;
   }
   EXPECT_TRUE(fs::is_regular_file(w.prefix / "drive_c" / "WINDOWS" / "NOTEPAD.EXE"));
+  // The installed program's help finds its pages in the folders the script
+  // made (in capitals), for the contents and every context.
+  {
+    win::Env env(w.prefix);
+    win::StreamHelpViewer no_viewer(nullptr);
+    win::Help help(env, no_viewer);
+    help.SetSearchDirs({"C:\\SURFKEEP\\", "C:\\WINDOWS\\"});
+    EXPECT_EQ(help.PageFor("WINHELP.HLP", win::HelpCommand::Contents, 0).filename(), "usehelp.htm");
+    for (unsigned long context : {0ul, 1ul, 4ul, 15ul, 16ul, 18ul, 28ul, 38ul}) {
+      EXPECT_FALSE(help.PageFor("Surfkeep.hlp", win::HelpCommand::Context, context).empty())
+          << context;
+    }
+  }
 
   // The menu: a folder entry, a menu file and one item per program.
   std::vector<fs::path> entries;

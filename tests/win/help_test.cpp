@@ -26,11 +26,14 @@ class RecordingViewer : public win::HelpViewer {
 class HelpTest : public ::testing::Test {
  protected:
   HelpTest() : env_(temp_.path()), help_(env_, viewer_) {
-    Write("C:\\SK\\Surfkeep.hlp",
-          "; a comment\r\nCONTENTS=pages/contents.htm\r\n 4 = pages\\scan.htm \r\n"
-          "9=pages/missing.htm\r\n99=../outside.htm\r\nnot a line\r\n");
+    Write(
+        "C:\\SK\\Surfkeep.hlp",
+        "; a comment\r\nCONTENTS=pages/contents.htm\r\n 4 = pages\\scan.htm \r\n"
+        "9=pages/missing.htm\r\n99=../outside.htm\r\n7=help/installed/page.htm\r\nnot a line\r\n");
     Write("C:\\SK\\pages\\contents.htm", "<html>contents</html>");
     Write("C:\\SK\\pages\\scan.htm", "<html>scan</html>");
+    // Folders as the installer makes them from its script: in capitals.
+    Write("C:\\SK\\HELP\\INSTALLED\\page.htm", "<html>installed</html>");
     Write("C:\\outside.htm", "<html>outside</html>");
     Write("C:\\WINDOWS\\WINHELP.HLP", "contents=using.htm\n");
     Write("C:\\WINDOWS\\using.htm", "<html>using</html>");
@@ -62,6 +65,7 @@ TEST_F(HelpTest, ShowsContentsAndContextPages) {
       {win::HelpCommand::Context, 5, "contents.htm"},  // unknown context: the contents
       {win::HelpCommand::Context, 9, ""},              // its page is missing
       {win::HelpCommand::Context, 99, ""},             // outside the help's folder
+      {win::HelpCommand::Context, 7, "page.htm"},      // its folders spelled otherwise
   };
   for (const Case& c : cases) {
     std::filesystem::path page = help_.PageFor("Surfkeep.hlp", c.command, c.data);
