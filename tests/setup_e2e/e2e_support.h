@@ -45,12 +45,16 @@ class SetupProcessWorld {
       : prefix(temp.path() / "prefix"), data(temp.path() / "data"), config(temp.path() / "config") {
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The front end starts no Program Manager stand-in of its own unless a
+    // test asks for it.
+    ::setenv("SURFKEEP_PROGMAN_STANDIN", "", 1);
     std::filesystem::create_directories(prefix);
     win::Env layout(prefix);  // the prefix's drives and Windows folder
   }
   ~SetupProcessWorld() {
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("SURFKEEP_PROGMAN_STANDIN");
   }
   bool StartProgman() {
     progman = std::make_unique<StandinProcess>(

@@ -1,6 +1,7 @@
 // surfkeep-setup-cli run as a process: its usage errors, the control texts on
 // stdout, the boxes on stderr, and its exit codes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 
@@ -80,6 +81,51 @@ TEST(SetupCli, InstallsAndUninstallsWithTheProgramManagerStandin) {
   EXPECT_EQ(testing_support::Tree(w.prefix), before);
   EXPECT_TRUE(testing_support::Tree(w.data).empty());
   EXPECT_TRUE(testing_support::Tree(w.config).empty());
+}
+
+// The processes whose command line holds all of words.
+std::vector<pid_t> ProcessesWith(const std::vector<std::string>& words) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = testing_support::Slurp(e.path() / "cmdline");
+    bool all = !cmdline.empty();
+    for (const std::string& w : words) all = all && cmdline.find(w + '\0') != std::string::npos;
+    if (all) out.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return out;
+}
+
+TEST(SetupCli, StartsTheProgramManagerStandinWhenNoneServes) {
+  SetupProcessWorld w;
+  ::unsetenv("SURFKEEP_PROGMAN_STANDIN");  // the build tree's stand-in
+  fs::path dist = w.prefix / "drive_c" / "DIST";
+  Write(dist / "SETUP.INI", "[main]\r\nApplicName=Tool\r\nSpaceNeed=1\r\n");
+  Write(dist / "TOOL.EXE", "tool");
+  std::string mon;
+  for (const char* line : {"+TOOL.EXE", "-SETUP.INI", "-SETUP.MON"}) {
+    mon += setup::ScrambleLine(line) + "\r\n";
+  }
+  Write(dist / "SETUP.MON", mon);
+  auto r = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\DIST", "install", "--path",
+                  "c:\\tool", "--group", "Tools"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "[Tool] SETUP IS COMPLETE!\n[SETUP INFO] Click on Tool icon now !\n");
+  // The group's entry, its menu file and its item.
+  EXPECT_EQ(testing_support::Tree(w.data).size(), 4u);
+  const std::vector<std::string> standin{SURFKEEP_PROGMAN_BIN, w.prefix.string(), "--idle-exit"};
+  EXPECT_EQ(ProcessesWith(standin).size(), 1u);
+  // The next run finds it serving and starts no other.
+  auto u =
+      w.Cli({"--program", "C:\\TOOL\\SETUP.EXE", "--cwd", "C:\\TOOL", "--answer", "yes", "start"});
+  EXPECT_EQ(u.err,
+            "[SETUP QUESTION] Uninstall : Tool ?\nanswer: yes\n[Tool] \nUNINSTALL IS COMPLETE!\n");
+  EXPECT_TRUE(testing_support::Tree(w.data).empty());
+  std::vector<pid_t> running = ProcessesWith(standin);
+  EXPECT_EQ(running.size(), 1u);
+  for (pid_t pid : running) ::kill(pid, SIGTERM);
 }
 
 TEST(SetupCli, FatalBoxEndsWithExitCodeOne) {

@@ -21,6 +21,7 @@
 #include "win/dde_window_socket.h"
 #include "win/env.h"
 #include "win/program_start.h"
+#include "win/standin_start.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
     "  readme\n"
     "  uninstall\n"
     "  exit\n";
+
+// A run without a window ends within seconds of its last box.
+constexpr int kProgmanIdleSeconds = 60;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "surfkeep-setup-cli: %s\n%s", message.c_str(), kUsage);
@@ -105,11 +109,18 @@ void PrintControlText(int id, const std::string& text) {
 
 int Run(const Options& o) {
   win::Env env(o.prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(o.prefix));
+  std::error_code self_ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", self_ec);
   std::string program = o.program;
-  if (program.empty()) {
-    std::error_code ec;
-    program = env.FromHost(std::filesystem::read_symlink("/proc/self/exe", ec));
-  }
+  if (program.empty()) program = env.FromHost(self);
+  // Nothing serves PROGMAN: Program Manager's stand-in is started, the one
+  // beside this program or else the build tree's (SURFKEEP_PROGMAN_STANDIN
+  // names another, or none when empty); it ends when idle.
+  win::ServeOnDemand(
+      env.Prefix(), "PROGMAN", "PROGMAN",
+      win::StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
+                             SURFKEEP_PROGMAN_BUILD),
+      kProgmanIdleSeconds);
   std::string cwd = o.cwd;
   if (cwd.empty()) {
     std::error_code ec;

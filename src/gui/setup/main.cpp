@@ -24,8 +24,11 @@
 #include "win/dde_window_socket.h"
 #include "win/env.h"
 #include "win/program_start.h"
+#include "win/standin_start.h"
 
 namespace {
+
+constexpr int kProgmanIdleSeconds = 900;
 
 int Usage(const std::string& message) {
   std::fprintf(stderr,
@@ -88,7 +91,17 @@ int main(int argc, char** argv) {
   }
   win::Env env(prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(prefix));
   std::error_code ec;
-  if (program.empty()) program = env.FromHost(std::filesystem::read_symlink("/proc/self/exe", ec));
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (program.empty()) program = env.FromHost(self);
+  // Nothing serves PROGMAN: Program Manager's stand-in is started, the one
+  // beside this program (PROGMAN.EXE on a distribution medium) or else the
+  // build tree's. It ends when idle, long enough after the set-up for a user
+  // to fill in the window.
+  win::ServeOnDemand(
+      env.Prefix(), "PROGMAN", "PROGMAN",
+      win::StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
+                             SURFKEEP_PROGMAN_BUILD),
+      kProgmanIdleSeconds);
   if (cwd.empty()) cwd = env.FromHost(std::filesystem::current_path(ec));
   gui::QtUi ui;
   if (answering) {
@@ -109,8 +122,7 @@ int main(int argc, char** argv) {
     };
   }
   size_t cut = program.rfind('\\');
-  win::HostProgramStarter host_starter(env,
-                                       cut == std::string::npos ? "" : program.substr(0, cut));
+  win::HostProgramStarter host_starter(env, cut == std::string::npos ? "" : program.substr(0, cut));
   // Started programs that end are collected from the event loop.
   gui::ReapingStarter starter(host_starter);
   win::SocketDdeWindows dde(win::DdeDir(env.Prefix()));

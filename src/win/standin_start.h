@@ -1,0 +1,42 @@
+// Starting a stand-in server on demand: when no server answers a DDE service,
+// a front end starts the stand-in program that serves it, waits for its
+// "ready" line, and leaves it running; the stand-in ends by itself when idle.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace win {
+
+// True when a server in dde_dir accepts a conversation on service and topic.
+bool DdeServiceAnswers(const std::filesystem::path& dde_dir, const std::string& service,
+                       const std::string& topic);
+
+// Where a front end looks for a stand-in: the program that the environment
+// variable named by variable holds, alone, when it is set (empty: none);
+// else beside the running program self under each of names in turn, then
+// build_path (the build tree's copy).
+std::vector<std::filesystem::path> StandInCandidates(const char* variable,
+                                                     const std::filesystem::path& self,
+                                                     const std::vector<std::string>& names,
+                                                     const std::filesystem::path& build_path);
+
+// The first candidate that is an executable regular file; empty when none is.
+std::filesystem::path FirstProgram(const std::vector<std::filesystem::path>& candidates);
+
+// Starts program with args (never through a shell), detached, so that it is
+// nobody's child to collect and outlives its starter; its stdin is /dev/null
+// and its stdout a pipe read until the line "ready". True when that line came
+// within timeout_ms.
+bool StartStandIn(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  int timeout_ms);
+
+// True when a server of the prefix answers service and topic, or when none
+// did and the first of the candidate stand-ins, started with "--prefix PREFIX
+// --idle-exit SECONDS", said it is ready.
+bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& service,
+                   const std::string& topic, const std::vector<std::filesystem::path>& candidates,
+                   int idle_exit_seconds);
+
+}  // namespace win
