@@ -23,10 +23,9 @@ bool DdeServiceAnswers(const std::filesystem::path& dde_dir, const std::string& 
   return true;
 }
 
-std::vector<std::filesystem::path> StandInCandidates(const char* variable,
-                                                     const std::filesystem::path& self,
-                                                     const std::vector<std::string>& names,
-                                                     const std::filesystem::path& build_path) {
+std::vector<std::filesystem::path> StandInCandidates(
+    const char* variable, const std::filesystem::path& self, const std::vector<std::string>& names,
+    const std::vector<std::filesystem::path>& others) {
   std::vector<std::filesystem::path> out;
   if (const char* chosen = std::getenv(variable); chosen != nullptr) {
     if (chosen[0] != '\0') out.emplace_back(chosen);
@@ -35,19 +34,16 @@ std::vector<std::filesystem::path> StandInCandidates(const char* variable,
   if (!self.empty()) {
     for (const std::string& name : names) out.push_back(self.parent_path() / name);
   }
-  if (!build_path.empty()) out.push_back(build_path);
+  for (const auto& p : others) {
+    if (!p.empty()) out.push_back(p);
+  }
   return out;
 }
 
-std::filesystem::path FirstProgram(const std::vector<std::filesystem::path>& candidates) {
-  for (const auto& p : candidates) {
-    struct stat st;
-    if (!p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::access(p.c_str(), X_OK) == 0) {
-      return p;
-    }
-  }
-  return {};
+bool IsProgram(const std::filesystem::path& file) {
+  struct stat st;
+  return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(file.c_str(), X_OK) == 0;
 }
 
 bool StartStandIn(const std::filesystem::path& program, const std::vector<std::string>& args,
@@ -114,11 +110,17 @@ bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& servi
                    int idle_exit_seconds) {
   const std::filesystem::path dde_dir = DdeDir(prefix);
   if (DdeServiceAnswers(dde_dir, service, topic)) return true;
-  std::filesystem::path program = FirstProgram(candidates);
-  if (program.empty()) return false;
-  return StartStandIn(
-      program, {"--prefix", prefix.string(), "--idle-exit", std::to_string(idle_exit_seconds)},
-      10000);
+  // A candidate that is no stand-in of this system (a foreign program of the
+  // same name in a Windows folder) fails to start or to say it is ready.
+  for (const auto& program : candidates) {
+    if (IsProgram(program) && StartStandIn(program,
+                                           {"--prefix", prefix.string(), "--idle-exit",
+                                            std::to_string(idle_exit_seconds)},
+                                           10000)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace win

@@ -16,14 +16,13 @@ bool DdeServiceAnswers(const std::filesystem::path& dde_dir, const std::string& 
 // Where a front end looks for a stand-in: the program that the environment
 // variable named by variable holds, alone, when it is set (empty: none);
 // else beside the running program self under each of names in turn, then
-// build_path (the build tree's copy).
-std::vector<std::filesystem::path> StandInCandidates(const char* variable,
-                                                     const std::filesystem::path& self,
-                                                     const std::vector<std::string>& names,
-                                                     const std::filesystem::path& build_path);
+// the places of others (such as the prefix's own copy and the build tree's).
+std::vector<std::filesystem::path> StandInCandidates(
+    const char* variable, const std::filesystem::path& self, const std::vector<std::string>& names,
+    const std::vector<std::filesystem::path>& others);
 
-// The first candidate that is an executable regular file; empty when none is.
-std::filesystem::path FirstProgram(const std::vector<std::filesystem::path>& candidates);
+// Whether a host file is a regular file the caller may execute.
+bool IsProgram(const std::filesystem::path& file);
 
 // Starts program with args (never through a shell), detached, so that it is
 // nobody's child to collect and outlives its starter; its stdin is /dev/null
@@ -33,8 +32,8 @@ bool StartStandIn(const std::filesystem::path& program, const std::vector<std::s
                   int timeout_ms);
 
 // True when a server of the prefix answers service and topic, or when none
-// did and the first of the candidate stand-ins, started with "--prefix PREFIX
-// --idle-exit SECONDS", said it is ready.
+// did and one of the candidate stand-ins, started in turn with "--prefix
+// PREFIX --idle-exit SECONDS" until one says it is ready, did so.
 bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& service,
                    const std::string& topic, const std::vector<std::filesystem::path>& candidates,
                    int idle_exit_seconds);

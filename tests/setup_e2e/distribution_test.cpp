@@ -22,6 +22,7 @@ namespace {
 
 using testing_support::EntryValue;
 using testing_support::ExecArguments;
+using testing_support::ProcessesWith;
 using testing_support::RunProgram;
 using testing_support::SetupProcessWorld;
 using testing_support::Slurp;
@@ -50,11 +51,14 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   fs::path dist = w.prefix / "drive_c" / "DIST";
   fs::copy(SURFKEEP_DISTRIBUTION, dist, fs::copy_options::recursive);
-  for (const char* f : {"SETUP.EXE", "SURFKEEP.EXE", "SETUP.INI", "SETUP.MON", "readme.txt",
-                        "NOTEPAD.EXE", "webguide.htm", "bkground.jpg", "Surfkeep.hlp"}) {
+  for (const char* f :
+       {"SETUP.EXE", "SURFKEEP.EXE", "SETUP.INI", "SETUP.MON", "readme.txt", "NOTEPAD.EXE",
+        "PROGMAN.EXE", "webguide.htm", "bkground.jpg", "Surfkeep.hlp"}) {
     ASSERT_TRUE(fs::is_regular_file(dist / f)) << f;
   }
-  ASSERT_TRUE(w.StartProgman());
+  // Nothing serves PROGMAN: the set-up starts the medium's stand-in, as
+  // SETUP.EXE finds it beside itself.
+  ::setenv("SURFKEEP_PROGMAN_STANDIN", (dist / "PROGMAN.EXE").c_str(), 1);
   const auto prefix_before = Tree(w.prefix);
   const auto data_before = Tree(w.data);
   const auto config_before = Tree(w.config);
@@ -72,6 +76,8 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
     EXPECT_TRUE(fs::is_regular_file(installed / f)) << f;
   }
   EXPECT_TRUE(fs::is_regular_file(w.prefix / "drive_c" / "WINDOWS" / "NOTEPAD.EXE"));
+  const std::vector<std::string> standin{(dist / "PROGMAN.EXE").string(), w.prefix.string()};
+  EXPECT_EQ(ProcessesWith(standin).size(), 1u);
   // The installed program's help finds its pages in the folders the script
   // made (in capitals), for the contents and every context.
   {
@@ -101,9 +107,13 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
   EXPECT_EQ(EntryValue(surfkeep_entry, "Path"), fs::canonical(installed).string());
 
   // The installed program starts from its Exec line and finds its folder:
-  // it writes its icon file beside itself.
+  // it writes its icon file beside itself. The line runs the prefix's own
+  // Program Manager, so it works when the medium has gone.
   std::vector<std::string> exec = ExecArguments(EntryValue(surfkeep_entry, "Exec"));
   ASSERT_GE(exec.size(), 2u);
+  EXPECT_EQ(exec[0], fs::canonical(w.prefix / "drive_c" / "WINDOWS" / "PROGMAN.EXE").string());
+  fs::path moved = w.temp.path() / "medium";
+  fs::rename(dist, moved);
   auto started = RunProgram(w.temp.path(), exec);
   EXPECT_EQ(started.code, 0) << started.err;
   bool icon = false;
@@ -119,15 +129,33 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
-  // The installed copy uninstalls: every file, the shared NOTEPAD.EXE and the
-  // menu group go.
+  fs::rename(moved, dist);
+  // The installed uninstall finds no server and starts the prefix's own
+  // Program Manager, which deletes the group.
+  for (pid_t pid : ProcessesWith(standin)) ::kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && !ProcessesWith(standin).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::unsetenv("SURFKEEP_PROGMAN_STANDIN");
+
+  // The installed copy uninstalls: every file, the shared NOTEPAD.EXE and
+  // PROGMAN.EXE and the menu group go.
   auto u = w.Cli({"--program", "C:\\SURFKEEP\\SETUP.EXE", "--cwd", "C:\\SURFKEEP", "--answer",
-                  "yes", "--answer", "yes", "start"});
+                  "yes", "--answer", "yes", "--answer", "yes", "start"});
   EXPECT_EQ(u.code, 0) << u.err;
   EXPECT_NE(u.err.find("[Surfkeep] \nUNINSTALL IS COMPLETE!\n"), std::string::npos) << u.err;
-  EXPECT_EQ(Tree(w.prefix), prefix_before);
+  // The stand-in still serves (until it is idle): its DDE sockets are the
+  // environment's, no trace of the installation.
+  auto prefix_after = Tree(w.prefix);
+  std::erase_if(prefix_after, [](const auto& e) { return e.first.rfind("dde", 0) == 0; });
+  EXPECT_EQ(prefix_after, prefix_before);
   EXPECT_EQ(Tree(w.data), data_before);
   EXPECT_EQ(Tree(w.config), config_before);
+  const std::vector<std::string> installed_standin{
+      win::Env(w.prefix).ToHost("C:\\WINDOWS\\PROGMAN.EXE").string(), w.prefix.string()};
+  std::vector<pid_t> serving = ProcessesWith(installed_standin);
+  EXPECT_EQ(serving.size(), 1u);
+  for (pid_t pid : serving) ::kill(pid, SIGTERM);
   ::unsetenv("QT_QPA_PLATFORM");
 #endif
 }

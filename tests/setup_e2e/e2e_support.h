@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -35,6 +36,21 @@ inline std::map<std::string, std::string> Tree(const std::filesystem::path& root
     } else {
       out[rel] = "other";
     }
+  }
+  return out;
+}
+
+// The processes whose command line holds all of words.
+inline std::vector<pid_t> ProcessesWith(const std::vector<std::string>& words) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = Slurp(e.path() / "cmdline");
+    bool all = !cmdline.empty();
+    for (const std::string& w : words) all = all && cmdline.find(w + '\0') != std::string::npos;
+    if (all) out.push_back(static_cast<pid_t>(std::stoi(name)));
   }
   return out;
 }

@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::ProcessesWith;
 using testing_support::SetupProcessWorld;
 
 void Write(const fs::path& p, const std::string& bytes) {
@@ -81,21 +82,6 @@ TEST(SetupCli, InstallsAndUninstallsWithTheProgramManagerStandin) {
   EXPECT_EQ(testing_support::Tree(w.prefix), before);
   EXPECT_TRUE(testing_support::Tree(w.data).empty());
   EXPECT_TRUE(testing_support::Tree(w.config).empty());
-}
-
-// The processes whose command line holds all of words.
-std::vector<pid_t> ProcessesWith(const std::vector<std::string>& words) {
-  std::vector<pid_t> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string cmdline = testing_support::Slurp(e.path() / "cmdline");
-    bool all = !cmdline.empty();
-    for (const std::string& w : words) all = all && cmdline.find(w + '\0') != std::string::npos;
-    if (all) out.push_back(static_cast<pid_t>(std::stoi(name)));
-  }
-  return out;
 }
 
 TEST(SetupCli, StartsTheProgramManagerStandinWhenNoneServes) {

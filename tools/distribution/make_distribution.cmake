@@ -4,9 +4,10 @@
 # SETUP.MON made from it by the installer itself.
 #
 # cmake -DOUT=... -DSETUP_EXE=... -DSURFKEEP_EXE=... -DNOTEPAD_EXE=...
-#       -DSETUP_CLI=... -DASSETS=... -DREADME=... -P make_distribution.cmake
+#       -DPROGMAN_EXE=... -DSETUP_CLI=... -DASSETS=... -DREADME=...
+#       -P make_distribution.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var OUT SETUP_EXE SURFKEEP_EXE NOTEPAD_EXE SETUP_CLI ASSETS README)
+foreach(var OUT SETUP_EXE SURFKEEP_EXE NOTEPAD_EXE PROGMAN_EXE SETUP_CLI ASSETS README)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_distribution: ${var} is not set")
   endif()
@@ -35,6 +36,9 @@ endfunction()
 add_file("${SURFKEEP_EXE}" "SURFKEEP.EXE" "+SURFKEEP.EXE ; the program")
 add_file("${SETUP_EXE}" "SETUP.EXE" "+SETUP.EXE ; its item uninstalls")
 add_file("${NOTEPAD_EXE}" "NOTEPAD.EXE" "=NOTEPAD.EXE ; the environment's text editor")
+# Program Manager's stand-in: SETUP.EXE starts it from beside itself when
+# nothing serves PROGMAN, and the menu items run through the installed copy.
+add_file("${PROGMAN_EXE}" "PROGMAN.EXE" "=PROGMAN.EXE ; runs the menu items")
 add_file("${README}" "readme.txt" "-readme.txt")
 foreach(name Surfkeep.hlp WINHELP.HLP webguide.htm bkground.jpg)
   add_file("${ASSETS}/${name}" "${name}" "-${name}")
@@ -83,11 +87,13 @@ file(WRITE "${OUT}/SETUP.LST"
   "${lines};\r\n")
 
 # SETUP.MON by the installer's own script processing: the keyword /lst/ and
-# Cancel ("process it"), in a throw-away environment that sees OUT via Z:.
+# Cancel ("process it"), in a throw-away environment that sees OUT via Z:,
+# with no Program Manager stand-in started for it.
 set(prefix "${OUT}.prefix")
 file(REMOVE_RECURSE "${prefix}")
 execute_process(
-  COMMAND "${SETUP_CLI}" --prefix "${prefix}" --program "Z:${OUT}/SETUP.EXE" --cwd "Z:${OUT}"
+  COMMAND ${CMAKE_COMMAND} -E env SURFKEEP_PROGMAN_STANDIN=
+          "${SETUP_CLI}" --prefix "${prefix}" --program "Z:${OUT}/SETUP.EXE" --cwd "Z:${OUT}"
           --answer cancel install --path /lst/
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE_RECURSE "${prefix}")

@@ -1,5 +1,9 @@
 #include "progman.h"
 
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
 #include "commands.h"
 #include "win/ascii.h"
 #include "win/program_start.h"
@@ -37,7 +41,38 @@ std::string FileTitle(const std::string& command_line) {
   return name.empty() ? command_line : name;
 }
 
+// Whether two host files hold the same bytes.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (a.empty() || b.empty() || !std::filesystem::is_regular_file(a, ec) ||
+      !std::filesystem::is_regular_file(b, ec)) {
+    return false;
+  }
+  auto size = std::filesystem::file_size(a, ec);
+  if (ec || size != std::filesystem::file_size(b, ec) || ec) return false;
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  std::vector<char> ba(1 << 16), bb(1 << 16);
+  while (fa && fb) {
+    fa.read(ba.data(), static_cast<std::streamsize>(ba.size()));
+    fb.read(bb.data(), static_cast<std::streamsize>(bb.size()));
+    if (fa.gcount() != fb.gcount() ||
+        !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) {
+      return false;
+    }
+    if (fa.gcount() == 0) break;
+  }
+  return fa.eof() && fb.eof();
+}
+
 }  // namespace
+
+std::string Progman::Runner() const {
+  std::filesystem::path installed = env_.ToHost("C:\\WINDOWS\\PROGMAN.EXE");
+  if (!SameBytes(installed, self_)) return self_;
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::weakly_canonical(installed, ec);
+  return ec ? installed.string() : real.string();
+}
 
 std::string ProgramFolder(const std::string& command_line) {
   std::vector<std::string> words = win::SplitWindowsArguments(command_line);
@@ -49,7 +84,7 @@ std::string ProgramFolder(const std::string& command_line) {
 
 std::string Progman::ExecLine(const std::string& command_line, const std::string& folder) const {
   bool plain = PrintableAscii(command_line) && PrintableAscii(folder);
-  std::string line = ExecArgument(self_) + " " + ExecArgument("--prefix") + " " +
+  std::string line = ExecArgument(Runner()) + " " + ExecArgument("--prefix") + " " +
                      ExecArgument(env_.Prefix().string());
   if (!folder.empty()) {
     line += " " + ExecArgument(plain ? "--dir" : "--dir-hex") + " " +

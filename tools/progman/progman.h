@@ -24,6 +24,11 @@ class Progman {
   // The Exec line of an item with this Windows command line and working
   // folder (empty: its program's folder).
   std::string ExecLine(const std::string& command_line, const std::string& folder = {}) const;
+  // The program an Exec line runs: the environment's own Program Manager,
+  // PROGMAN.EXE in its Windows folder, when that is this very program (an
+  // installation puts it there), so that the menu keeps working after the
+  // medium or build tree this one runs from has gone; else this program.
+  std::string Runner() const;
 
  private:
   bool AddItem(const std::vector<std::string>& args);

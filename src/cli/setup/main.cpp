@@ -114,12 +114,13 @@ int Run(const Options& o) {
   std::string program = o.program;
   if (program.empty()) program = env.FromHost(self);
   // Nothing serves PROGMAN: Program Manager's stand-in is started, the one
-  // beside this program or else the build tree's (SURFKEEP_PROGMAN_STANDIN
-  // names another, or none when empty); it ends when idle.
+  // beside this program, else the prefix's own (an installation puts it into
+  // the Windows folder), else the build tree's; SURFKEEP_PROGMAN_STANDIN
+  // names another, or none when empty. It ends when idle.
   win::ServeOnDemand(
       env.Prefix(), "PROGMAN", "PROGMAN",
       win::StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
-                             SURFKEEP_PROGMAN_BUILD),
+                             {env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), SURFKEEP_PROGMAN_BUILD}),
       kProgmanIdleSeconds);
   std::string cwd = o.cwd;
   if (cwd.empty()) {
