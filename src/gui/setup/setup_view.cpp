@@ -145,6 +145,10 @@ void SetupView::Build() {
         l->setAlignment((item.kind == K::CentreText ? Qt::AlignHCenter : Qt::AlignLeft) |
                         Qt::AlignTop);
         l->setTextFormat(Qt::PlainText);
+        // A dialog's static text breaks its lines at blanks to fit a box of
+        // more than one line (a line is 8 dialog units high); a one-line box
+        // shows as much of a long text as fits.
+        l->setWordWrap(item.cy / 8 > 1);
         w = l;
         break;
       }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,30 @@ TEST(SetupView, ControlsStandWhereTheTemplatePutsThem) {
             "Disk space needed (kBytes): 9");
   EXPECT_EQ(qobject_cast<QLabel*>(view.Control(setup::IdTitleLine))->text(), "Title");
   EXPECT_EQ(qobject_cast<QLineEdit*>(view.Control(setup::IdPathField))->text(), "C:\\Apps");
+}
+
+// The built-in notice, and a title of two lines, wrap at blanks inside their
+// boxes, as the dialog's static texts do, instead of being cut off.
+TEST(SetupView, TextLinesWrapInsideTheirBoxes) {
+  SetupWorld w;
+  w.WriteFile("C:\\DIST\\SETUP.INI",
+              "[main]\r\nHead_Text=Surfkeep 5.0 Setup of the complete tool set\r\nSpaceNeed=9\r\n");
+  w.Prepare();
+  gui::SetupView view(*w.dialog);
+  w.Run([&] { w.dialog->SetUp(); });
+  for (int id : {setup::IdNoticeLine, setup::IdTitleLine}) {
+    auto* label = qobject_cast<QLabel*>(view.Control(id));
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->text().isEmpty());
+    EXPECT_LE(label->minimumSizeHint().width(), label->width()) << id;
+    // The box is as many lines high as the font's height goes into it.
+    QFontMetrics fm(label->font());
+    const int lines = label->height() / fm.height();
+    EXPECT_EQ(lines, 2) << id;
+    QRect wrapped = fm.boundingRect(QRect(0, 0, label->width(), 1000),
+                                    Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+    EXPECT_LE(wrapped.height() / fm.height(), lines) << id;
+  }
 }
 
 TEST(SetupView, TypedCapitalsBecomeSmallInThePathFieldOnly) {
