@@ -123,4 +123,13 @@ bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& servi
   return false;
 }
 
+bool ServeProgmanOnDemand(const Env& env, const std::filesystem::path& self,
+                          const std::filesystem::path& build_path, int idle_exit_seconds) {
+  return ServeOnDemand(
+      env.Prefix(), "PROGMAN", "PROGMAN",
+      StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
+                        {env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), build_path}),
+      idle_exit_seconds);
+}
+
 }  // namespace win

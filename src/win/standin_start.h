@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "win/env.h"
+
 namespace win {
 
 // True when a server in dde_dir accepts a conversation on service and topic.
@@ -37,5 +39,14 @@ bool StartStandIn(const std::filesystem::path& program, const std::vector<std::s
 bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& service,
                    const std::string& topic, const std::vector<std::filesystem::path>& candidates,
                    int idle_exit_seconds);
+
+// The environment's Program Manager on demand: when nothing serves PROGMAN,
+// its stand-in is started, the one beside the running program self
+// (surfkeep-progman, or PROGMAN.EXE on a distribution medium), else the
+// prefix's own PROGMAN.EXE in its Windows folder (an installation puts it
+// there), else build_path; SURFKEEP_PROGMAN_STANDIN names another, or none
+// when empty. It ends after idle_exit_seconds without a message.
+bool ServeProgmanOnDemand(const Env& env, const std::filesystem::path& self,
+                          const std::filesystem::path& build_path, int idle_exit_seconds);
 
 }  // namespace win

@@ -113,15 +113,9 @@ int Run(const Options& o) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", self_ec);
   std::string program = o.program;
   if (program.empty()) program = env.FromHost(self);
-  // Nothing serves PROGMAN: Program Manager's stand-in is started, the one
-  // beside this program, else the prefix's own (an installation puts it into
-  // the Windows folder), else the build tree's; SURFKEEP_PROGMAN_STANDIN
-  // names another, or none when empty. It ends when idle.
-  win::ServeOnDemand(
-      env.Prefix(), "PROGMAN", "PROGMAN",
-      win::StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
-                             {env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), SURFKEEP_PROGMAN_BUILD}),
-      kProgmanIdleSeconds);
+  // Nothing serves PROGMAN: Program Manager's stand-in is started (the
+  // build tree's when no other is found); it ends when idle.
+  win::ServeProgmanOnDemand(env, self, SURFKEEP_PROGMAN_BUILD, kProgmanIdleSeconds);
   std::string cwd = o.cwd;
   if (cwd.empty()) {
     std::error_code ec;

@@ -93,17 +93,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (program.empty()) program = env.FromHost(self);
-  // Nothing serves PROGMAN: Program Manager's stand-in is started, the one
-  // beside this program (PROGMAN.EXE on a distribution medium), else the
-  // prefix's own (an installation puts it into the Windows folder), else the
-  // build tree's; SURFKEEP_PROGMAN_STANDIN names another, or none when empty.
-  // It ends when idle, long enough after the set-up for a user to fill in
-  // the window.
-  win::ServeOnDemand(
-      env.Prefix(), "PROGMAN", "PROGMAN",
-      win::StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
-                             {env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), SURFKEEP_PROGMAN_BUILD}),
-      kProgmanIdleSeconds);
+  // Nothing serves PROGMAN: Program Manager's stand-in is started (the
+  // build tree's when no other is found). It ends when idle, long enough
+  // after the set-up for a user to fill in the window.
+  win::ServeProgmanOnDemand(env, self, SURFKEEP_PROGMAN_BUILD, kProgmanIdleSeconds);
   if (cwd.empty()) cwd = env.FromHost(std::filesystem::current_path(ec));
   gui::QtUi ui;
   if (answering) {
