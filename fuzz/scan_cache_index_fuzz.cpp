@@ -1,7 +1,10 @@
 // Fuzz target for the FAT.DB scanner. Each input is a FAT.DB; its first byte
 // also picks the run letters. Two checks per input:
-//  - the record search with its fast paths finds exactly what the
-//    step-by-step search finds, with 4096-byte blocks and with small ones;
+//  - the record search, in each form this processor runs, finds exactly what
+//    the step-by-step search finds, with 4096-byte blocks and with small
+//    ones, on the input and on the input followed by zero bytes (the search
+//    works on the buffer only while a record's whole reach is read, so the
+//    zeros put all of a short input on that road);
 //  - the whole scan (filters, file tests, table, lines written straight into
 //    the page) runs on it in a small prefix without a crash, and the table
 //    stays within its 3000 entries.
@@ -72,8 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   // The record search against its literal form.
-  for (long block : {4096L, 1L + static_cast<long>(size % 97)}) {
-    if (scan_testing::Fast(bytes, block) != scan_testing::Literal(bytes, block)) std::abort();
+  const std::string padded = bytes + std::string(2048, '\0');
+  for (const std::string* input : {&bytes, &padded}) {
+    for (long block : {4096L, 1L + static_cast<long>(size % 97)}) {
+      const auto literal = scan_testing::Literal(*input, block);
+      for (auto form : scan_testing::RunnableForms()) {
+        if (scan_testing::Fast(*input, block, form) != literal) std::abort();
+      }
+    }
   }
 
   // The whole scan.

@@ -23,4 +23,13 @@ using RecordSink =
 // Reads the whole stream from its first byte and calls sink for each record.
 void FindCacheRecords(ByteReader& reader, const RecordSink& sink);
 
+// The forms of the search, with the same results: plain byte loops, 16-byte
+// SSE2 loads, 32-byte AVX2 loads. FindCacheRecords above takes the widest
+// that the build and the processor have; the tests and the fuzz target run
+// each one.
+enum class SearchForm { kPortable, kSse2, kAvx2 };
+bool CanSearchWith(SearchForm form);
+// With the given form, or the portable one where that cannot run.
+void FindCacheRecords(SearchForm form, ByteReader& reader, const RecordSink& sink);
+
 }  // namespace cacheindex

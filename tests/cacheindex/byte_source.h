@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,30 +18,54 @@ namespace scan_testing {
 
 // Reads from bytes, at most `block` bytes per request (4096 like a file);
 // fail_after >= 0 makes the request after that many bytes fail.
-inline cacheindex::ByteReader StringReader(const std::string& bytes, long block = 4096,
-                                           long fail_after = -1) {
+inline std::function<long(unsigned char*, long)> StringSource(const std::string& bytes,
+                                                              long block = 4096,
+                                                              long fail_after = -1) {
   auto offset = std::make_shared<size_t>(0);
-  return cacheindex::ByteReader([&bytes, block, fail_after, offset](unsigned char* buf, long n) {
+  return [&bytes, block, fail_after, offset](unsigned char* buf, long n) {
     if (fail_after >= 0 && *offset >= static_cast<size_t>(fail_after)) return -1L;
     size_t take = std::min({static_cast<size_t>(n), static_cast<size_t>(block),
                             bytes.size() - std::min(*offset, bytes.size())});
     std::memcpy(buf, bytes.data() + *offset, take);
     *offset += take;
     return static_cast<long>(take);
-  });
+  };
 }
 
-inline std::vector<literal_scan::Record> Fast(const std::string& bytes, long block = 4096) {
+inline cacheindex::ByteReader StringReader(const std::string& bytes, long block = 4096,
+                                           long fail_after = -1) {
+  return cacheindex::ByteReader(StringSource(bytes, block, fail_after));
+}
+
+// The scanner's search, in the widest form this processor runs or in a given
+// one.
+inline std::vector<literal_scan::Record> Fast(const std::string& bytes, long block = 4096,
+                                              std::optional<cacheindex::SearchForm> form = {}) {
   std::vector<literal_scan::Record> out;
   cacheindex::ByteReader r = StringReader(bytes, block);
-  cacheindex::FindCacheRecords(r, [&](std::string_view n, std::string_view t, std::string_view a) {
+  auto sink = [&](std::string_view n, std::string_view t, std::string_view a) {
     out.push_back({std::string(n), std::string(t), std::string(a)});
-  });
+  };
+  if (form) {
+    cacheindex::FindCacheRecords(*form, r, sink);
+  } else {
+    cacheindex::FindCacheRecords(r, sink);
+  }
   return out;
 }
 
+// Every form of the search that this build and processor can run.
+inline std::vector<cacheindex::SearchForm> RunnableForms() {
+  std::vector<cacheindex::SearchForm> forms;
+  for (auto form : {cacheindex::SearchForm::kPortable, cacheindex::SearchForm::kSse2,
+                    cacheindex::SearchForm::kAvx2}) {
+    if (cacheindex::CanSearchWith(form)) forms.push_back(form);
+  }
+  return forms;
+}
+
 inline std::vector<literal_scan::Record> Literal(const std::string& bytes, long block = 4096) {
-  cacheindex::ByteReader r = StringReader(bytes, block);
+  literal_scan::Reader r(StringSource(bytes, block));
   return literal_scan::Scan(r);
 }
 

@@ -1,21 +1,44 @@
 // The record search written out step by step, one byte per request and no
-// shortcuts, as a yardstick for the scanner's fast paths (tests and fuzzing
-// compare the two on the same bytes).
+// shortcuts, over a byte reader that is just as literal, as a yardstick for
+// the scanner's fast paths and its read-ahead (tests and fuzzing compare the
+// two on the same bytes).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "cacheindex/byte_reader.h"
-
 namespace literal_scan {
+
+// A 4096-byte buffer, a read position and a fill count, both starting at 1.
+class Reader {
+ public:
+  using ReadBlock = std::function<long(unsigned char* buffer, long count)>;
+  explicit Reader(ReadBlock read) : read_(std::move(read)) {}
+
+  unsigned char Next() {
+    if (pos_ >= fill_) {
+      if (fill_ >= 1) fill_ = read_(buf_, 4096);
+      pos_ = 0;
+    }
+    ++pos_;
+    return buf_[pos_ - 1];
+  }
+  bool Remains() const { return fill_ > 0; }
+
+ private:
+  ReadBlock read_;
+  unsigned char buf_[4096] = {};
+  long pos_ = 1;
+  long fill_ = 1;
+};
 
 struct Record {
   std::string name, type, address;
   bool operator==(const Record&) const = default;
 };
 
-inline std::vector<Record> Scan(cacheindex::ByteReader& r) {
+inline std::vector<Record> Scan(Reader& r) {
   std::vector<Record> out;
   auto name_byte = [](unsigned c) { return c >= 33 && c <= 90; };
   auto field = [](unsigned c) { return c >= 32 && c <= 127; };

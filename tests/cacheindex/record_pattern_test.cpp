@@ -10,9 +10,24 @@ namespace {
 using literal_scan::Record;
 using scan_testing::Fast;
 using scan_testing::Literal;
+using scan_testing::RunnableForms;
 using Records = std::vector<Record>;
 
 std::string Z(size_t n) { return std::string(n, '\0'); }
+
+// The search reads ahead and works on the buffer while a record's whole reach
+// is there, and byte by byte near the end of the data: zero bytes after an
+// input put all of it on the first road.
+std::string Padded(const std::string& bytes) { return bytes + Z(2048); }
+
+// Every form of the search against the step-by-step one.
+void ExpectSameAsLiteral(const std::string& bytes, long block, const std::string& what) {
+  const Records literal = Literal(bytes, block);
+  for (auto form : RunnableForms()) {
+    EXPECT_EQ(Fast(bytes, block, form), literal)
+        << what << ", form " << static_cast<int>(form) << ", block " << block;
+  }
+}
 
 // Every input starts with one byte that the scan drops.
 std::string In(const std::string& bytes) { return "\x01" + bytes; }
@@ -30,7 +45,9 @@ class RecordPattern : public ::testing::TestWithParam<PatternCase> {};
 TEST_P(RecordPattern, FindsExactlyTheExpectedRecords) {
   const PatternCase& c = GetParam();
   EXPECT_EQ(Fast(c.bytes), c.expected) << c.what;
+  for (auto form : RunnableForms()) EXPECT_EQ(Fast(c.bytes, 4096, form), c.expected) << c.what;
   EXPECT_EQ(Literal(c.bytes), c.expected) << c.what;
+  for (long block : {4096L, 7L}) ExpectSameAsLiteral(Padded(c.bytes), block, c.what);
 }
 
 const std::string kAddr = "http://www.example.com/dir/page.htm";
@@ -104,6 +121,7 @@ TEST(RecordPatternBlocks, RecordsAcrossBlockBoundariesAreFoundTheSame) {
   Records expected = {{"M0ABCDEF.HTM", "text/html", kAddr}, {"M0ABCDEG.GIF", "image/gif", kAddr}};
   for (long block : {4096L, 1L, 3L, 64L, 4095L}) {
     EXPECT_EQ(Fast(bytes, block), expected) << block;
+    for (auto form : RunnableForms()) EXPECT_EQ(Fast(bytes, block, form), expected) << block;
     EXPECT_EQ(Literal(bytes, block), expected) << block;
   }
 }
@@ -139,6 +157,47 @@ TEST(ByteReader, NothingEverReadGivesZeroBytes) {
   EXPECT_EQ(r.Next(), 0);
   EXPECT_FALSE(r.Remains());
   EXPECT_EQ(r.Next(), 0);
+}
+
+// Reading ahead changes when the file is read, never what is handed out: the
+// same bytes, the same end, the same byte after the end, for files that end
+// or fail at any point and any block size the reads return.
+TEST(ByteReader, ReadingAheadHandsOutWhatTheLiteralReaderDoes) {
+  struct ReaderCase {
+    size_t size;
+    long block;
+    long fail_after;
+  };
+  const ReaderCase cases[] = {{0, 4096, -1},       {1, 4096, -1},      {5000, 4096, -1},
+                              {9000, 1, -1},       {9000, 333, -1},    {12288, 4096, -1},
+                              {20000, 4096, 8192}, {20000, 100, 5000}, {3000, 4096, 0}};
+  std::mt19937 rng(11);
+  for (const ReaderCase& c : cases) {
+    std::string bytes;
+    for (size_t i = 0; i < c.size; ++i) bytes += static_cast<char>(rng() % 256);
+    literal_scan::Reader literal(scan_testing::StringSource(bytes, c.block, c.fail_after));
+    cacheindex::ByteReader reader = scan_testing::StringReader(bytes, c.block, c.fail_after);
+    const std::string what =
+        std::to_string(c.size) + "/" + std::to_string(c.block) + "/" + std::to_string(c.fail_after);
+    for (size_t i = 0; i < c.size + 10; ++i) {
+      if (rng() % 7 == 0) {
+        const long ahead = reader.Ahead(1 + static_cast<long>(rng() % 1024));
+        ASSERT_GE(ahead, 0) << what;
+        if (ahead > 0 && rng() % 2 == 0) {
+          // Bytes taken in bulk are the literal reader's next ones.
+          const long n = 1 + static_cast<long>(rng() % static_cast<unsigned>(ahead));
+          for (long j = 0; j < n; ++j, ++i) {
+            ASSERT_EQ(reader.Unread()[j], literal.Next()) << what << " at " << i;
+          }
+          reader.Skip(n);
+        }
+      }
+      ASSERT_EQ(reader.Remains(), literal.Remains()) << what << " at " << i;
+      ASSERT_EQ(reader.Next(), literal.Next()) << what << " at " << i;
+    }
+    EXPECT_FALSE(reader.Remains()) << what;
+    EXPECT_EQ(reader.Remains(), literal.Remains()) << what;
+  }
 }
 
 // The fast paths skip bytes in bulk; on dense random inputs built from the
@@ -187,6 +246,9 @@ TEST(RecordPatternBlocks, FastPathsAgreeWithTheStepByStepSearch) {
     Records lit = Literal(bytes, block);
     found += static_cast<int>(lit.size());
     ASSERT_EQ(Fast(bytes, block), lit) << "round " << round;
+    for (auto form : RunnableForms()) {
+      ASSERT_EQ(Fast(bytes, block, form), lit) << "round " << round << ", form " << int(form);
+    }
   }
   EXPECT_GT(found, 100);  // the inputs do exercise the record path
 }

@@ -1,0 +1,53 @@
+// The record search with 32-byte AVX2 loads. This file alone is compiled for
+// AVX2 processors; the search calls it only where the processor has AVX2.
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "cacheindex/byte_masks.h"
+#include "cacheindex/record_search.h"
+
+namespace cacheindex {
+
+namespace {
+
+struct Avx2 {
+  static __m256i Load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static __m256i Bytes(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+  // 0xFF for the bytes from lo to hi (as in the SSE2 form).
+  static __m256i InRangeBytes(__m256i v, unsigned char lo, unsigned char hi) {
+    const __m256i width = Bytes(static_cast<unsigned char>(hi - lo));
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(_mm256_sub_epi8(v, Bytes(lo)), width), width);
+  }
+  static uint32_t Bits(__m256i v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+
+  static uint32_t Equal32(const unsigned char* p, unsigned char b) {
+    return Bits(_mm256_cmpeq_epi8(Load(p), Bytes(b)));
+  }
+  static uint32_t InRange32(const unsigned char* p, unsigned char lo, unsigned char hi) {
+    return Bits(InRangeBytes(Load(p), lo, hi));
+  }
+  static uint32_t InRangeOr32(const unsigned char* p, unsigned char lo, unsigned char hi,
+                              unsigned char b) {
+    const __m256i v = Load(p);
+    return Bits(_mm256_or_si256(InRangeBytes(v, lo, hi), _mm256_cmpeq_epi8(v, Bytes(b))));
+  }
+  static void Copy32(char* to, const unsigned char* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Load(from));
+  }
+};
+
+}  // namespace
+
+namespace detail {
+
+long ScanBytesAvx2(const unsigned char* s, long avail, bool& at_name, const RecordOut& out) {
+  return ScanBytes<Avx2>(s, avail, at_name, out);
+}
+
+}  // namespace detail
+
+}  // namespace cacheindex

@@ -1,0 +1,211 @@
+// The record search over bytes already in memory, for each form of the byte
+// masks (byte_masks.h). Included by the search's own source files only: one
+// of them is compiled for processors with AVX2, so everything here has
+// internal linkage and each file keeps its own copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace cacheindex {
+
+namespace detail {
+
+// Where the records found go: the name, type and address of each.
+struct RecordOut {
+  void (*emit)(const void* context, const char* name, size_t name_size, const char* type,
+               size_t type_size, const char* address, size_t address_size);
+  const void* context;
+};
+
+// Every byte that one record reads, counted from the byte after its name's
+// "M", with the 32-byte loads that run past each piece: 11 name bytes and
+// their end byte, 37 field bytes, 25 type bytes and their end byte, 150 bytes
+// of address search and 255 address bytes with their end byte.
+constexpr long kRecordReach = 512;
+// The least number of bytes in memory for a search for the next name: the
+// bytes searched are those beyond a record's reach.
+constexpr long kSearchWindow = 1024;
+
+}  // namespace detail
+
+namespace {
+
+// Byte classes of the record's parts.
+constexpr unsigned char kNameLow = 33, kNameHigh = 90;   // "!" to "Z"
+constexpr unsigned char kTypeLow = 33, kTypeHigh = 127;  // "!" to DEL
+constexpr unsigned char kAddressLow = 33, kAddressHigh = 128;
+constexpr unsigned char kFieldLow = 32, kFieldHigh = 127;  // printable: no binary field
+
+// Lengths: a name is kept from 8 bytes, a type from 5.
+constexpr int kMinName = 8;
+constexpr int kMaxName = 12;
+constexpr int kMinType = 5;
+constexpr int kMaxType = 25;
+constexpr int kMaxAddress = 256;
+// Reads the search for the address start may take.
+constexpr int kAddressSearch = 150;
+// After the name's end byte: 25 bytes of binary fields; the byte after them
+// begins the type, unless the record has the long form, whose 12 more bytes
+// of fields come first.
+constexpr int kBinaryFields = 25;
+constexpr int kLongFormFields = 12;
+
+inline bool FieldByte(unsigned char c) { return c >= kFieldLow && c <= kFieldHigh; }
+inline bool DigitOrCapital(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+inline bool AddressStart(unsigned char p, unsigned char c) {
+  return (p == 'h' && c == 't') || (p == 'g' && c == 'o') || (p == 'f' && c == 't');
+}
+inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
+
+// Where the search goes on after one record: with the search for a name from
+// `at` (the byte before `at` is dropped), or with a name whose byte after the
+// "M" is at `at` ("M0" met in the address search).
+struct Step {
+  bool new_name;
+  const unsigned char* at;
+};
+
+// The first k with 1 <= k < len where s[k - 1] is "M" and s[k] a digit or a
+// capital; len when there is none. Reads up to 64 bytes past s + len.
+template <class M>
+long FindNamePair(const unsigned char* s, long len) {
+  for (long i = 0; i < len - 1; i += 64) {
+    uint64_t ms = masks::Equal64<M>(s + i, 'M');
+    if (len - 1 - i < 64) ms &= (uint64_t{1} << (len - 1 - i)) - 1;
+    for (; ms != 0; ms &= ms - 1) {
+      const long k = i + LowestBit(ms) + 1;
+      if (DigitOrCapital(s[k])) return k;
+    }
+  }
+  return len;
+}
+
+// The search for the address start over a[0..149]: the first m from 1 to 149
+// where (a[m - 1], a[m]) begins an address or is "M0"; 149 when none is (the
+// search then stops after its 150 reads with the pair a[148], a[149]).
+template <class M>
+int FindAddressStart(const unsigned char* a) {
+  for (int i = 0; i < kAddressSearch - 1; i += 32) {
+    uint32_t cand = M::InRangeOr32(a + i, 'f', 'h', 'M');
+    if (kAddressSearch - 2 - i < 32) cand &= (1u << (kAddressSearch - 1 - i)) - 1;
+    for (; cand != 0; cand &= cand - 1) {
+      const int m = i + LowestBit(cand) + 1;
+      if (AddressStart(a[m - 1], a[m]) || (a[m - 1] == 'M' && a[m] == '0')) return m;
+    }
+  }
+  return kAddressSearch - 1;
+}
+
+// Whether t[0..k) (5 <= k <= 25) holds "html".
+template <class M>
+bool HoldsHtml(const unsigned char* t, int k) {
+  for (uint32_t h = M::Equal32(t, 'h') & ((1u << (k - 3)) - 1); h != 0; h &= h - 1) {
+    if (std::memcmp(t + LowestBit(h), "html", 4) == 0) return true;
+  }
+  return false;
+}
+
+// One record from the byte q after its name's "M", with kRecordReach bytes
+// readable from q: the steps of the byte-by-byte search, on the bytes at once.
+template <class M>
+Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
+  // The name: "M" and up to 11 name bytes; the byte after them ends it.
+  const int n = LowestBit(~M::InRange32(q, kNameLow, kNameHigh) | (1u << (kMaxName - 1)));
+  if (n + 1 < kMinName) return {false, q + n + 1};
+
+  // The binary fields after the end byte lie outside the printable bytes;
+  // then the type's first byte, or the long form's further fields before it.
+  const unsigned char* fields = q + n + 1;
+  const uint32_t printable =
+      M::InRange32(fields, kFieldLow, kFieldHigh) & ((1u << kBinaryFields) - 1);
+  if (printable != 0) return {false, fields + LowestBit(printable) + 1};
+  const unsigned char* t = fields + kBinaryFields;
+  if (!FieldByte(*t)) {
+    t += kLongFormFields;
+    if (!FieldByte(*t)) return {false, t + 1};
+  }
+
+  // The type: up to kMaxType type bytes.
+  const int k = LowestBit(~M::InRange32(t, kTypeLow, kTypeHigh) | (1u << kMaxType));
+  if (k < kMinType) return {false, t + k + 1};
+
+  // The address: its start, then up to 255 address bytes after the byte in
+  // front of it (which begins the address).
+  const unsigned char* a = t + k + 1;
+  const int m = FindAddressStart<M>(a);
+  if (a[m - 1] == 'M' && a[m] == '0') return {true, a + m};
+  const unsigned char* s = a + m;
+  int len = 0;
+  for (;;) {
+    const uint64_t outside = ~masks::InRange64<M>(s + len, kAddressLow, kAddressHigh);
+    if (outside != 0) {
+      len += LowestBit(outside);
+      break;
+    }
+    len += 64;
+    if (len >= kMaxAddress - 1) break;
+  }
+  if (len > kMaxAddress - 1) len = kMaxAddress - 1;
+
+  char name[kMaxName + 32];
+  name[0] = 'M';
+  M::Copy32(name + 1, q);
+  char type[32];
+  M::Copy32(type, t);
+  if (HoldsHtml<M>(t, k)) type[0] = 't';
+  out.emit(out.context, name, static_cast<size_t>(n) + 1, type, static_cast<size_t>(k),
+           reinterpret_cast<const char*>(s - 1), static_cast<size_t>(len) + 1);
+  return {false, s + len + 1};
+}
+
+// Goes through the bytes s[0..avail) from a search for a name (at_name
+// false: the byte before s[0] is dropped) or from a name whose byte after
+// the "M" is s[0] (at_name true), as long as every record found there has
+// its whole reach in memory. Returns how many bytes it went through; at_name
+// tells how the search goes on from there.
+//
+// The search for the next name starts right after the current name, before
+// the record is read: in a cache index the first name after a record's name
+// is nearly always the next record's, and a processor can then read two
+// records at a time. It is taken when its "M" lies at or after the byte where
+// the search would go on; otherwise the search runs from there.
+template <class M>
+long ScanBytes(const unsigned char* s, long avail, bool& at_name, const detail::RecordOut& out) {
+  const long search_end = avail - detail::kRecordReach;
+  // The first name from position `from` (its "M" at from or later), or
+  // search_end.
+  auto name_from = [&](long from) {
+    return search_end - from < 2 ? search_end : from + FindNamePair<M>(s + from, search_end - from);
+  };
+  long x = 0;
+  if (!at_name) {
+    x = name_from(0);
+    if (x == search_end) return search_end - 1;  // s[search_end - 1] starts the next round
+    at_name = true;
+  }
+  for (;;) {
+    if (avail - x < detail::kRecordReach) return x;
+    const long ahead = name_from(x + 1);
+    const Step step = FastRecord<M>(s + x, out);
+    const long at = step.at - s;
+    if (step.new_name) {
+      x = at;
+    } else if (ahead < search_end && ahead - 1 >= at) {
+      x = ahead;
+    } else {
+      x = name_from(at);
+      if (x == search_end) {
+        at_name = false;
+        return at > search_end - 1 ? at : search_end - 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace cacheindex
