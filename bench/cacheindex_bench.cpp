@@ -6,6 +6,9 @@
 //    distinct entries in each sort order, against a baseline that does the
 //    same I/O and nothing else: read FAT.DB, stat every cache file, read the
 //    first 4096 bytes of each, write a page of the same size.
+//  - 10 000 existence tests of missing names in a folder of 3000 files, as
+//    one command makes them (the folder listed once) and one by one.
+// Each run, like the scan command, keeps the folder listings while it lasts.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -14,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,7 @@ void BM_ScanCacheIndexFatDb(benchmark::State& state) {
   shell::ParseRunLetters(w.app, shell::kDefaultOptions);
   cacheindex::IndexTable table;
   for (auto _ : state) {
+    win::Env::ListingScope listings(w.env);
     if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
     if (!table.Allocate()) std::abort();
     cacheindex::IndexLineState lines;
@@ -152,6 +157,7 @@ BenchWorld& Cache3000() {
 
 // One cache index run as the scan command prepares it.
 void RunCacheIndex(BenchWorld& w, const char* letters, int& result) {
+  win::Env::ListingScope listings(w.env);
   shell::FormNavigatorDir(w.app);
   shell::ParseRunLetters(w.app, letters);
   cacheindex::SetFatDateText(w.app, "6/1/1998");
@@ -212,6 +218,45 @@ void BM_CacheIndex3000IoBaseline(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files.size());
 }
 BENCHMARK(BM_CacheIndex3000IoBaseline)->Unit(benchmark::kMillisecond);
+
+// A folder of 3000 files, and 10 000 names that are not among them.
+BenchWorld& Folder3000() {
+  static BenchWorld w("f3000");
+  static const bool written = [] {
+    for (int i = 0; i < 3000; ++i) {
+      int fd = ::open(
+          w.Host("C:\\NAV\\CACHE\\").append("M" + std::to_string(100000 + i) + ".HTM").c_str(),
+          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) std::abort();
+      ::close(fd);
+    }
+    return true;
+  }();
+  (void)written;
+  return w;
+}
+
+// In one command the folder is listed once and each test is a probe; one by
+// one (no command around them) each missing name costs a read of the folder,
+// so that form makes 1000 tests only.
+void BM_MissingNames(benchmark::State& state, bool one_command, int tests) {
+  BenchWorld& w = Folder3000();
+  std::vector<std::string> names;
+  for (int i = 0; i < tests; ++i) names.push_back("C:\\NAV\\CACHE\\X" + std::to_string(i) + ".HTM");
+  int found = 0;
+  for (auto _ : state) {
+    std::optional<win::Env::ListingScope> listings;
+    if (one_command) listings.emplace(w.env);
+    found = 0;
+    for (const std::string& name : names) found += win::IsFileEntry(w.env, name);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != 0) state.SkipWithError("a missing name was found");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * tests);
+}
+BENCHMARK_CAPTURE(BM_MissingNames, 10000_in_one_command, true, 10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MissingNames, 1000_one_by_one, false, 1000)->Unit(benchmark::kMillisecond);
 
 // The two exchange sorts alone on a full table, refilled before each round.
 void BM_Sort3000(benchmark::State& state, bool by_date) {

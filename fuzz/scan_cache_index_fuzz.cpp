@@ -101,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream fat(w.env.ToHost("C:\\NAV\\CACHE\\FAT.DB"), std::ios::binary | std::ios::trunc);
     fat.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
+  // As in the scan command, the run keeps its folder listings.
+  win::Env::ListingScope listings(w.env);
   if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
   if (!w.app.settings.RunFlags.L && pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) {
     std::abort();

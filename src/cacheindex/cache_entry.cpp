@@ -29,8 +29,8 @@ bool MatchesOnce(shell::App& app, const std::string& pattern, int mask) {
   if (pattern.find_first_of("*?") == std::string::npos) {
     const std::string full = app.env.FullPath(pattern);
     if (full.empty() || full.back() == '\\') return false;  // no entry named
-    // A file that is not a folder, whatever its attributes: its date says so.
-    if ((mask & win::faDirectory) == 0) return win::FileAge(app.env, full) >= 0;
+    // A file that is not a folder, whatever its attributes.
+    if ((mask & win::faDirectory) == 0) return win::IsFileEntry(app.env, full);
     const int attr = win::GetFileAttributes(app.env, full);
     if (attr < 0) return false;
     const int excluded = ~mask & (win::faHidden | win::faSysFile | win::faDirectory);

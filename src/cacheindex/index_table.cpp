@@ -19,7 +19,7 @@ constexpr std::size_t kSlots = 8192;  // a power of two well above kCapacity
 struct IndexTable::Store {
   IndexEntry entries[kCapacity];
   uint16_t slots[kSlots];  // entry number (from 1), 0 for an empty slot
-  int64_t keys[kCapacity];
+  int32_t keys[kCapacity];
   uint16_t order[kCapacity];
 };
 
@@ -99,11 +99,11 @@ bool IndexTable::AddEntry(std::string_view address, std::string_view name, std::
 // cycle at a time with room for one entry.
 template <class Exchange>
 void IndexTable::ExchangeSort(int n, Exchange exchange) {
-  int64_t* key = store_->keys;
+  int32_t* key = store_->keys;
   uint16_t* id = store_->order;
   for (int i = 0; i < n; ++i) id[i] = static_cast<uint16_t>(i);
   for (int i = 0; i + 1 < n; ++i) {
-    int64_t ki = key[i];
+    int32_t ki = key[i];
     uint16_t ii = id[i];
     for (int j = i + 1; j < n; ++j) {
       if (exchange(ki, key[j])) {
@@ -143,18 +143,18 @@ void IndexTable::SortByServer(int n) {
   for (int i = 0; i < n; ++i) by_address[i] = static_cast<uint16_t>(i);
   std::sort(by_address, by_address + n,
             [e](uint16_t a, uint16_t b) { return e[a].address.view() < e[b].address.view(); });
-  int64_t rank = 0;
+  int32_t rank = 0;
   for (int k = 0; k < n; ++k) {
     if (k > 0 && e[by_address[k - 1]].address.view() != e[by_address[k]].address.view()) ++rank;
     store_->keys[by_address[k]] = rank;
   }
-  ExchangeSort(n, [](int64_t a, int64_t b) { return a > b; });
+  ExchangeSort(n, [](int32_t a, int32_t b) { return a > b; });
 }
 
 void IndexTable::SortByDate(int n) {
   if (n < 2) return;
   for (int i = 0; i < n; ++i) store_->keys[i] = store_->entries[i].date;
-  ExchangeSort(n, [](int64_t a, int64_t b) { return a < b; });
+  ExchangeSort(n, [](int32_t a, int32_t b) { return a < b; });
 }
 
 }  // namespace cacheindex

@@ -11,6 +11,7 @@
 #include "shell/pascal.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
+#include "win/env.h"
 
 namespace cacheindex {
 
@@ -102,7 +103,12 @@ void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters,
   app.wait.Show();
   app.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
   int result = 0;  // every way through RunScan sets it
-  RunScan(app, letters, result, saving);
+  {
+    // The run asks about the cache files and the local folder's names again
+    // and again: its lookups use folder listings kept while it lasts.
+    win::Env::ListingScope listings(app.env);
+    RunScan(app, letters, result, saving);
+  }
   app.wait.Close();
   ReportScanResult(app, cache_mode, result, saving);
 }

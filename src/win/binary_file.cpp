@@ -50,18 +50,15 @@ long BinaryFile::Read(void* buffer, long count) {
     last_error_ = kInvalidHandle;
     return -1;
   }
-  long total = 0;
-  while (total < count) {
-    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + total, static_cast<size_t>(count - total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      last_error_ = errno == EISDIR ? kAccessDenied : kReadFault;
-      return -1;
-    }
-    if (n == 0) break;
-    total += n;
+  // Only regular files are opened, so one read gives count bytes or all that
+  // is left.
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, static_cast<size_t>(count));
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    last_error_ = errno == EISDIR ? kAccessDenied : kReadFault;
+    return -1;
   }
-  return total;
 }
 
 long BinaryFile::Write(const void* buffer, long count) {

@@ -26,7 +26,8 @@ class BinaryFile {
   int OpenReadWrite(const Env& env, const std::string& dos_path);
   int Create(const Env& env, const std::string& dos_path);
 
-  // Bytes read (0 at the end), or -1 with LastError() set.
+  // Bytes read (0 at the end), or -1 with LastError() set. Fewer than count
+  // only at the end of the file.
   long Read(void* buffer, long count);
   // Bytes written, or -1 with LastError() set; a short write sets it too.
   long Write(const void* buffer, long count);

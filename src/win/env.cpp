@@ -77,10 +77,12 @@ fs::path Env::DefaultPrefix() {
 
 fs::path Env::DriveRoot(char letter) const {
   if (!IsDriveLetter(letter)) return {};
+  if (auto kept = listings_.DriveRoot(letter)) return *kept;
   char lower = LowerAsciiChar(letter);
   fs::path link = prefix_ / "dosdevices" / (std::string(1, lower) + ":");
   struct stat st;
-  if (::stat(link.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (::stat(link.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) link.clear();
+  listings_.SetDriveRoot(letter, link);
   return link;
 }
 
@@ -117,7 +119,33 @@ std::pair<char, std::string> Env::SplitDrive(const std::string& dos_path) {
   return {0, dos_path};
 }
 
+namespace {
+
+// A path that FullPath gives back as it is (but for the drive letter's case):
+// drive, colon, backslash and components joined by single backslashes, none
+// of them empty, "." or "..", or ending in a dot or a blank.
+bool IsFullAlready(const std::string& p) {
+  if (p.size() < 3 || !IsDriveLetter(p[0]) || p[1] != ':' || p[2] != '\\') return false;
+  if (p.size() == 3) return true;
+  size_t start = 3;
+  for (size_t i = 3; i <= p.size(); ++i) {
+    if (i < p.size() && p[i] == '/') return false;
+    if (i < p.size() && p[i] != '\\') continue;
+    if (i == start) return false;                          // empty component
+    if (p[i - 1] == '.' || p[i - 1] == ' ') return false;  // ".", ".." or a trailing dot
+    start = i + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Env::FullPath(const std::string& dos_path) const {
+  if (IsFullAlready(dos_path)) {
+    std::string full = dos_path;
+    full[0] = UpperAsciiChar(full[0]);
+    return full;
+  }
   auto [drive, rest] = SplitDrive(dos_path);
   if (drive == 0) {
     // "\\server\share" names are not supported.
@@ -149,8 +177,44 @@ std::string Env::FullPath(const std::string& dos_path) const {
 }
 
 fs::path Env::ToHost(const std::string& dos_path) const {
+  detail::EntryKind kind;
+  return ToHost(dos_path, kind);
+}
+
+fs::path Env::KeptToHost(const std::string& full, detail::EntryKind& kind, int* folder_fd) const {
+  if (full.size() == 3) return DriveRoot(full[0]);  // "C:\"
+  const size_t cut = full.rfind('\\');
+  const std::string folder = full.substr(0, cut);  // "C:" for an entry in the root
+  detail::ResolvedFolder* resolved = listings_.Folder(folder);
+  if (resolved == nullptr) {
+    detail::ResolvedFolder r;
+    r.host = DriveRoot(full[0]);
+    if (r.host.empty()) return {};
+    r.exists = true;
+    for (const std::string& part : SplitComponents(folder.substr(cut > 2 ? 3 : 2))) {
+      if (part.empty()) continue;
+      detail::EntryKind part_kind;
+      std::optional<std::string> found;
+      if (r.exists) found = listings_.Find(r.host, part, part_kind);
+      r.exists = found.has_value();
+      r.host /= found ? *found : part;
+    }
+    resolved = listings_.SetFolder(folder, std::move(r));
+    if (resolved == nullptr) return {};
+  }
+  const std::string name = full.substr(cut + 1);
+  if (!resolved->exists) return resolved->host / name;
+  std::optional<std::string> found = listings_.FindIn(*resolved, name, kind);
+  if (folder_fd != nullptr) *folder_fd = listings_.FolderDescriptor(*resolved);
+  return resolved->host / (found ? *found : name);
+}
+
+fs::path Env::ToHost(const std::string& dos_path, detail::EntryKind& kind, int* folder) const {
+  kind = detail::EntryKind::kUnknown;
+  if (folder != nullptr) *folder = -1;
   std::string full = FullPath(dos_path);
   if (full.empty()) return {};
+  if (listings_.Kept() && IsDriveLetter(full[0])) return KeptToHost(full, kind, folder);
   // A path that exists exactly as spelled resolves to itself: every component
   // would be found by its exact name first. One lookup instead of one per
   // component (and none for the drive: a missing drive fails it too).

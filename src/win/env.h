@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "win/folder_listings.h"
+
 namespace win {
 
 enum class DriveType {
@@ -59,6 +61,11 @@ class Env {
   // case-insensitively (an exact match wins); components that do not exist are
   // kept as spelled. Empty when the drive does not exist.
   std::filesystem::path ToHost(const std::string& dos_path) const;
+  // The same, with what the command's folder listings say of the entry
+  // (EntryKind::kUnknown when they are not kept or do not know) and, when
+  // given, a descriptor of its listed folder for the *at calls (-1 if none).
+  std::filesystem::path ToHost(const std::string& dos_path, detail::EntryKind& kind,
+                               int* folder = nullptr) const;
 
   // DOS path of a host path: through the drive whose root holds it (the longest
   // match), else through Z: (which maps "/"). Empty when none holds it.
@@ -67,11 +74,33 @@ class Env {
   // Splits a DOS path into drive letter (0 if none) and the rest.
   static std::pair<char, std::string> SplitDrive(const std::string& dos_path);
 
+  // While a ListingScope lives (one command's run), lookups use the folder
+  // listings of folder_listings.h; the environment's file operations keep
+  // them exact through Listings().
+  class ListingScope {
+   public:
+    explicit ListingScope(const Env& env) : env_(env) { env_.listings_.Keep(); }
+    ~ListingScope() { env_.listings_.Drop(); }
+    ListingScope(const ListingScope&) = delete;
+    ListingScope& operator=(const ListingScope&) = delete;
+
+   private:
+    const Env& env_;
+  };
+  detail::FolderListings& Listings() const { return listings_; }
+
  private:
+  // ToHost of a full path while folder listings are kept.
+  std::filesystem::path KeptToHost(const std::string& full, detail::EntryKind& kind,
+                                   int* folder) const;
+
   std::filesystem::path prefix_;
   char current_drive_ = 'C';
   std::array<std::string, 26> current_dirs_;  // "\SUB\DIR" per drive, "\" at root
   std::string layout_error_;
+  // A cache of what the file system holds: looking up names does not change
+  // the environment.
+  mutable detail::FolderListings listings_;
 };
 
 }  // namespace win

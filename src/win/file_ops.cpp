@@ -20,11 +20,61 @@ using detail::NoWriteBits;
 using detail::OpenError;
 using detail::StatHost;
 
+namespace {
+
+// An entry renamed from src to dst (host paths); st: its lstat before.
+void Moved(const Env& env, const fs::path& src, const fs::path& dst, const struct stat& st) {
+  env.Listings().Removed(src);
+  env.Listings().Added(dst, S_ISREG(st.st_mode)   ? detail::EntryKind::kFile
+                            : S_ISDIR(st.st_mode) ? detail::EntryKind::kFolder
+                                                  : detail::EntryKind::kUnknown);
+}
+
+}  // namespace
+
+namespace {
+
+// stat of a looked-up entry; a listed entry found gone makes its folder be
+// read again.
+// folder: a descriptor of the entry's listed folder, or -1.
+bool StatEntry(const Env& env, const fs::path& host, struct stat& st, int folder = -1) {
+  if (host.empty()) return false;
+  const bool found =
+      folder >= 0 ? ::fstatat(folder, host.filename().c_str(), &st, 0) == 0 : StatHost(host, st);
+  if (found) return true;
+  if (errno == ENOENT) env.Listings().Forget(host.parent_path());
+  return false;
+}
+
+}  // namespace
+
 int64_t FileAge(const Env& env, const std::string& dos_path) {
-  fs::path host = env.ToHost(dos_path);
+  detail::EntryKind kind;
+  int folder;
+  fs::path host = env.ToHost(dos_path, kind, &folder);
+  if (kind == detail::EntryKind::kMissing || kind == detail::EntryKind::kFolder) return -1;
   struct stat st;
-  if (host.empty() || !StatHost(host, st) || S_ISDIR(st.st_mode)) return -1;
+  if (!StatEntry(env, host, st, folder) || S_ISDIR(st.st_mode)) return -1;
   return PackDosDateTime(st.st_mtime);
+}
+
+bool IsFileEntry(const Env& env, const std::string& dos_path) {
+  detail::EntryKind kind;
+  int folder;
+  fs::path host = env.ToHost(dos_path, kind, &folder);
+  if (host.empty()) return false;
+  switch (kind) {
+    case detail::EntryKind::kMissing:
+      return false;
+    case detail::EntryKind::kFile:
+      return true;
+    case detail::EntryKind::kFolder:
+      return false;
+    default: {
+      struct stat st;
+      return StatEntry(env, host, st, folder) && !S_ISDIR(st.st_mode);
+    }
+  }
 }
 
 int64_t FileSize(const Env& env, const std::string& dos_path) {
@@ -52,6 +102,7 @@ int DeleteFile(const Env& env, const std::string& dos_path) {
   if (S_ISDIR(st.st_mode)) return kAccessDenied;
   if (NoWriteBits(st)) return kAccessDenied;  // the read-only attribute
   if (::unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
+  env.Listings().Removed(host);
   return kNoError;
 }
 
@@ -69,6 +120,7 @@ int RenameFile(const Env& env, const std::string& from, const std::string& to) {
     dst = dst.parent_path() / full.substr(full.rfind('\\') + 1);
   }
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
+  Moved(env, src, dst, from_st);
   return kNoError;
 }
 
@@ -79,7 +131,10 @@ int ReplaceFile(const Env& env, const std::string& from, const std::string& to) 
   // A read-only file is not replaced, as it could not be emptied either.
   struct stat st;
   if (StatHost(dst, st) && !S_ISDIR(st.st_mode) && NoWriteBits(st)) return kAccessDenied;
+  struct stat from_st;
+  if (!LstatHost(src, from_st)) return OpenError(src, errno);
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
+  Moved(env, src, dst, from_st);
   return kNoError;
 }
 
@@ -89,6 +144,7 @@ int CreateDir(const Env& env, const std::string& dos_path) {
   if (::mkdir(host.c_str(), 0777) != 0) {
     return errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
   }
+  env.Listings().Added(host, detail::EntryKind::kFolder);
   return kNoError;
 }
 
@@ -96,6 +152,7 @@ int RemoveDir(const Env& env, const std::string& dos_path) {
   fs::path host = env.ToHost(dos_path);
   if (host.empty()) return kPathNotFound;
   if (::rmdir(host.c_str()) != 0) return errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
+  env.Listings().Removed(host);
   return kNoError;
 }
 

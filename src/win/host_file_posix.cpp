@@ -72,12 +72,20 @@ int AttrOf(const fs::path& host, const std::string& name, const struct stat& st)
   return attr;
 }
 
-int OpenRegular(const fs::path& host, int flags, int& fd) {
+namespace {
+
+// Opens a host file with open(2) flags only when it is a regular file (or,
+// with O_CREAT, missing). known_regular: its folder's listing says it is one,
+// so it is not looked at before the open; folder: a descriptor of that folder
+// for openat, or -1.
+int OpenRegularIn(const fs::path& host, int flags, int& fd, bool known_regular, int folder) {
   fd = -1;
   struct stat st;
-  if (StatHost(host, st) && !S_ISREG(st.st_mode)) return kAccessDenied;
+  if (!known_regular && StatHost(host, st) && !S_ISREG(st.st_mode)) return kAccessDenied;
   // Opened without waiting, and looked at again: the name may have changed.
-  int f = ::open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int open_flags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int f = folder >= 0 ? ::openat(folder, host.filename().c_str(), open_flags, 0666)
+                      : ::open(host.c_str(), open_flags, 0666);
   if (f < 0) return OpenError(host, errno);
   if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(f);
@@ -89,15 +97,31 @@ int OpenRegular(const fs::path& host, int flags, int& fd) {
   return kNoError;
 }
 
+}  // namespace
+
+int OpenRegular(const fs::path& host, int flags, int& fd) {
+  return OpenRegularIn(host, flags, fd, false, -1);
+}
+
 int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
   fd = -1;
-  fs::path host = env.ToHost(dos_path);
+  EntryKind kind;
+  int folder;
+  fs::path host = env.ToHost(dos_path, kind, &folder);
   if (host.empty()) return kPathNotFound;
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   struct stat st;
-  if (StatHost(host, st) && (flags & O_ACCMODE) != O_RDONLY && NoWriteBits(st)) {
-    return kAccessDenied;
+  if (!reading && StatHost(host, st) && NoWriteBits(st)) return kAccessDenied;
+  // A file read in a listed folder: known to be a regular file, and opened
+  // through its folder without walking the whole path again.
+  const bool listed = reading && kind == EntryKind::kFile;
+  const int rc = OpenRegularIn(host, flags, fd, listed, reading ? folder : -1);
+  // Gone although its folder's listing may still show it.
+  if ((rc == kFileNotFound || rc == kPathNotFound) && kind != EntryKind::kMissing) {
+    env.Listings().Forget(host.parent_path());
   }
-  return OpenRegular(host, flags, fd);
+  if (rc == kNoError && (flags & O_CREAT)) env.Listings().Added(host, EntryKind::kFile);
+  return rc;
 }
 
 }  // namespace win::detail

@@ -1,0 +1,199 @@
+#include "win/folder_listings.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "win/ascii.h"
+#include "win/host_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace win::detail {
+
+namespace {
+
+// Lookups of a folder answered by the file system before it is read whole:
+// a folder visited once or twice costs no more than before.
+constexpr int kLookupsBeforeListing = 4;
+
+EntryKind KindOf(unsigned char d_type) {
+  switch (d_type) {
+    case DT_REG:
+      return EntryKind::kFile;
+    case DT_DIR:
+      return EntryKind::kFolder;
+    default:  // a link, a device, or a file system that does not say
+      return EntryKind::kUnknown;
+  }
+}
+
+}  // namespace
+
+void FolderListings::Drop() {
+  if (keepers_ > 0 && --keepers_ == 0) {
+    listings_.clear();
+    lookups_.clear();
+    roots_.fill(std::nullopt);
+    folders_.clear();
+  }
+}
+
+FolderListings::Descriptor& FolderListings::Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderListings::Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderListings::Listing* FolderListings::Read(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  Listing listing;
+  listing.folder = Descriptor(fd);
+  const int reading = ::dup(fd);
+  DIR* d = reading >= 0 ? ::fdopendir(reading) : nullptr;
+  if (d == nullptr) {
+    if (reading >= 0) ::close(reading);
+    return nullptr;
+  }
+  while (dirent* e = ::readdir(d)) {
+    listing.names.emplace(e->d_name, KindOf(e->d_type));
+    auto [it, fresh] = listing.folded.try_emplace(UpperAscii(e->d_name), e->d_name, 0);
+    ++it->second.second;
+  }
+  ::closedir(d);
+  lookups_.erase(dir);
+  return &(listings_[dir] = std::move(listing));
+}
+
+std::optional<std::string> FolderListings::Find(const fs::path& dir, const std::string& name,
+                                                EntryKind& kind) {
+  kind = EntryKind::kUnknown;
+  if (!Kept()) return FindEntryNoCase(dir, name);
+  auto it = listings_.find(dir.native());
+  Listing* listing = it == listings_.end() ? nullptr : &it->second;
+  if (listing == nullptr) {
+    int& lookups = lookups_[dir.native()];
+    if (lookups < kLookupsBeforeListing) {
+      ++lookups;
+      struct stat st;
+      if (::lstat((dir / name).c_str(), &st) == 0) return name;
+    }
+    // A missing name costs a read of the folder anyway: keep what it shows.
+    listing = Read(dir.native());
+    if (listing == nullptr) return std::nullopt;
+  }
+  return Probe(*listing, name, kind);
+}
+
+std::optional<std::string> FolderListings::Probe(const Listing& listing, const std::string& name,
+                                                 EntryKind& kind) const {
+  if (auto e = listing.names.find(name); e != listing.names.end()) {
+    kind = e->second;
+    return name;
+  }
+  auto f = listing.folded.find(UpperAscii(name));
+  if (f == listing.folded.end()) {
+    kind = EntryKind::kMissing;
+    return std::nullopt;
+  }
+  kind = listing.names.at(f->second.first);
+  return f->second.first;
+}
+
+std::optional<std::string> FolderListings::FindIn(ResolvedFolder& folder, const std::string& name,
+                                                  EntryKind& kind) {
+  if (folder.listing != nullptr) {
+    kind = EntryKind::kUnknown;
+    return Probe(*static_cast<const Listing*>(folder.listing), name, kind);
+  }
+  std::optional<std::string> found = Find(folder.host, name, kind);
+  if (auto it = listings_.find(folder.host.native()); it != listings_.end()) {
+    folder.listing = &it->second;
+  }
+  return found;
+}
+
+int FolderListings::FolderDescriptor(const ResolvedFolder& folder) const {
+  return folder.listing == nullptr ? -1 : static_cast<const Listing*>(folder.listing)->folder.get();
+}
+
+ResolvedFolder* FolderListings::Folder(const std::string& dos_folder) {
+  auto it = folders_.find(dos_folder);
+  return it == folders_.end() ? nullptr : &it->second;
+}
+
+ResolvedFolder* FolderListings::SetFolder(const std::string& dos_folder, ResolvedFolder folder) {
+  if (!Kept()) return nullptr;
+  return &(folders_[dos_folder] = std::move(folder));
+}
+
+std::optional<fs::path> FolderListings::DriveRoot(char letter) const {
+  return Kept() ? roots_[UpperAsciiChar(letter) - 'A'] : std::nullopt;
+}
+
+void FolderListings::SetDriveRoot(char letter, const fs::path& root) {
+  if (Kept()) roots_[UpperAsciiChar(letter) - 'A'] = root;
+}
+
+void FolderListings::Added(const fs::path& entry, EntryKind kind) {
+  folders_.clear();
+  auto it = listings_.find(entry.parent_path().native());
+  if (it == listings_.end()) return;
+  Listing& listing = it->second;
+  const std::string name = entry.filename().native();
+  if (auto e = listing.names.find(name); e != listing.names.end()) {
+    e->second = kind;
+    return;
+  }
+  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), name, 1);
+  if (!fresh) {
+    // Another spelling of the name: where the new one comes in the listing
+    // order only a new read can tell.
+    Forget(entry.parent_path());
+    return;
+  }
+  listing.names.emplace(name, kind);
+}
+
+void FolderListings::Removed(const fs::path& entry) {
+  Forget(entry);  // a removed folder's own listings
+  auto it = listings_.find(entry.parent_path().native());
+  if (it == listings_.end()) return;
+  Listing& listing = it->second;
+  const std::string name = entry.filename().native();
+  if (listing.names.erase(name) == 0) return;
+  auto f = listing.folded.find(UpperAscii(name));
+  if (f == listing.folded.end()) return;
+  if (f->second.second == 1) {
+    listing.folded.erase(f);
+  } else if (f->second.first == name) {
+    // Other spellings remain; which of them comes first in the listing order
+    // only a new read can tell.
+    Forget(entry.parent_path());
+  } else {
+    --f->second.second;
+  }
+}
+
+void FolderListings::Forget(const fs::path& dir) {
+  folders_.clear();
+  // The folder and every folder inside it.
+  const std::string& key = dir.native();
+  auto inside = [&key](const std::string& other) {
+    return other.size() >= key.size() && other.compare(0, key.size(), key) == 0 &&
+           (other.size() == key.size() || other[key.size()] == '/');
+  };
+  std::erase_if(listings_, [&](const auto& l) { return inside(l.first); });
+  std::erase_if(lookups_, [&](const auto& l) { return inside(l.first); });
+}
+
+}  // namespace win::detail

@@ -1,0 +1,104 @@
+// Listings of host folders, kept while a command runs, for the case-blind
+// lookups of DOS path components: in a folder that one command visits again
+// and again (the cache folder, the local save folder) a lookup then costs a
+// hash probe instead of a directory read. The environment's own file
+// operations (create, rename, delete, make and remove a folder) keep the
+// listings exact; a change made by another program is seen at the next
+// command, or at once when an open or status call of a listed entry finds
+// it gone (the folder is then read again).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace win::detail {
+
+// What a listing says of an entry: unknown (its folder is not listed, or the
+// listing cannot tell, as for a symbolic link or a device), missing, a
+// regular file or a folder.
+enum class EntryKind : unsigned char { kUnknown, kMissing, kFile, kFolder };
+
+// A DOS folder already resolved to its host folder during the command.
+struct ResolvedFolder {
+  std::filesystem::path host;
+  bool exists = false;  // every component of it was found
+  // Its listing once read (valid while the folder stays resolved).
+  const void* listing = nullptr;
+};
+
+class FolderListings {
+ public:
+  // While at least one Keep() is open, listings are kept; the last Drop()
+  // forgets them all.
+  void Keep() { ++keepers_; }
+  void Drop();
+  bool Kept() const { return keepers_ > 0; }
+
+  // The entry of dir spelled exactly as name, else the first one that
+  // matches regardless of case (in the folder's listing order); nothing when
+  // none. A folder is read once it has been asked about a few times or a
+  // name was missing from it.
+  // kind: what the listing says of the entry found (or missing).
+  std::optional<std::string> Find(const std::filesystem::path& dir, const std::string& name,
+                                  EntryKind& kind);
+
+  // DOS folders (full paths without the trailing backslash) resolved to host
+  // folders; forgotten at every change the environment makes.
+  ResolvedFolder* Folder(const std::string& dos_folder);
+  ResolvedFolder* SetFolder(const std::string& dos_folder, ResolvedFolder folder);
+  // Find in a resolved folder that exists.
+  std::optional<std::string> FindIn(ResolvedFolder& folder, const std::string& name,
+                                    EntryKind& kind);
+  // A descriptor of a listed folder for the *at calls (fstatat, openat),
+  // which then need not walk the whole path again; -1 when there is none.
+  int FolderDescriptor(const ResolvedFolder& folder) const;
+
+  // Host drive roots, looked up once while listings are kept.
+  std::optional<std::filesystem::path> DriveRoot(char letter) const;
+  void SetDriveRoot(char letter, const std::filesystem::path& root);
+
+  // The environment made, removed or renamed an entry (host paths).
+  void Added(const std::filesystem::path& entry, EntryKind kind);
+  void Removed(const std::filesystem::path& entry);
+  // An entry was found to differ from its folder's listing: read the folder
+  // (and the folders inside it) again.
+  void Forget(const std::filesystem::path& dir);
+
+ private:
+  // An open folder, closed with its listing.
+  class Descriptor {
+   public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    ~Descriptor();
+    int get() const { return fd_; }
+
+   private:
+    int fd_ = -1;
+  };
+  struct Listing {
+    Descriptor folder;
+    // Every name as spelled, with its kind.
+    std::unordered_map<std::string, EntryKind> names;
+    // Upper-case name: the first spelling in listing order, and how many
+    // spellings there are.
+    std::unordered_map<std::string, std::pair<std::string, int>> folded;
+  };
+  Listing* Read(const std::string& dir);
+  std::optional<std::string> Probe(const Listing& listing, const std::string& name,
+                                   EntryKind& kind) const;
+
+  int keepers_ = 0;
+  std::unordered_map<std::string, Listing> listings_;
+  // Lookups answered by the file system, per folder not listed yet.
+  std::unordered_map<std::string, int> lookups_;
+  std::array<std::optional<std::filesystem::path>, 26> roots_;
+  std::unordered_map<std::string, ResolvedFolder> folders_;
+};
+
+}  // namespace win::detail
