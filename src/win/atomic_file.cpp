@@ -41,7 +41,10 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : dir_fd_(other.dir_fd_),
       fd_(other.fd_),
       temp_name_(std::move(other.temp_name_)),
-      target_name_(std::move(other.target_name_)) {
+      target_name_(std::move(other.target_name_)),
+      env_(other.env_),
+      target_(std::move(other.target_)) {
+  other.env_ = nullptr;
   other.dir_fd_ = -1;
   other.fd_ = -1;
   other.temp_name_.clear();
@@ -54,6 +57,9 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     fd_ = other.fd_;
     temp_name_ = std::move(other.temp_name_);
     target_name_ = std::move(other.target_name_);
+    env_ = other.env_;
+    target_ = std::move(other.target_);
+    other.env_ = nullptr;
     other.dir_fd_ = -1;
     other.fd_ = -1;
     other.temp_name_.clear();
@@ -68,6 +74,8 @@ void AtomicFile::Reset() {
   dir_fd_ = -1;
   temp_name_.clear();
   target_name_.clear();
+  env_ = nullptr;
+  target_.clear();
 }
 
 int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only) {
@@ -127,7 +135,13 @@ int AtomicFile::Create(const Env& env, const std::string& dos_path) {
     Discard();
     return kPathNotFound;
   }
-  return Create(host);
+  const int rc = Create(host);
+  if (rc == kNoError) {
+    // The committed file joins its folder's listing, if the command keeps one.
+    env_ = &env;
+    target_ = host;
+  }
+  return rc;
 }
 
 int AtomicFile::Write(std::string_view data) {
@@ -169,6 +183,7 @@ int AtomicFile::Commit(bool replace) {
     if (r != 0) rc = DosErrorFromErrno(errno);
   }
   if (temp_left) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+  if (rc == kNoError && env_ != nullptr) env_->Listings().Added(target_, detail::EntryKind::kFile);
   Reset();
   return rc;
 }

@@ -54,6 +54,10 @@ class AtomicFile {
   int fd_ = -1;
   std::string temp_name_;
   std::string target_name_;
+  // Made for a DOS path: the environment whose folder listings learn of the
+  // committed file.
+  const Env* env_ = nullptr;
+  std::filesystem::path target_;
 };
 
 // Writes data as the whole file at target, through an AtomicFile. Returns 0

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/test_world.h"
+#include "win/atomic_file.h"
 #include "win/binary_file.h"
 #include "win/env.h"
 #include "win/errors.h"
@@ -49,7 +50,7 @@ std::ostream& operator<<(std::ostream& os, const Answer& a) {
             << " open " << a.open_result;
 }
 
-// Random creates, pages written, renames, deletes, new and removed folders
+// Random creates, pages and whole files written, renames, deletes, new and removed folders
 // through the environment, in names that differ only in case; after each, every name in
 // every spelling is looked up with the listings and without them (a second
 // environment on the same prefix).
@@ -72,11 +73,17 @@ TEST(FolderListingsTest, LookupsStayExactThroughTheEnvironmentsOwnChanges) {
     const std::string a = any(rng, dirs) + any(rng, names);
     const std::string b = any(rng, dirs) + any(rng, names);
     std::string op;
-    switch (rng() % 7) {
+    switch (rng() % 8) {
       case 0: {
         win::BinaryFile f;
         op = "create " + a;
         if (f.Create(w.env, a) == 0) f.Close();
+        break;
+      }
+      case 7: {
+        win::AtomicFile f;
+        op = "write whole " + a;
+        if (f.Create(w.env, a) == 0 && f.Write("whole") == 0) (void)f.Commit();
         break;
       }
       case 6: {
