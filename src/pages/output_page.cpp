@@ -29,6 +29,11 @@ int OpenOutputPage(shell::App& app, const std::string& dos_path) {
   return app.OutputPage.Rewrite(app.env, target);
 }
 
+int OpenOutputPageAsNamed(shell::App& app, const std::string& dos_path) {
+  if (app.OutputPage.IsOpen()) app.OutputPage.Close();
+  return app.OutputPage.Rewrite(app.env, dos_path);
+}
+
 void WriteOrFail(shell::App& app, std::string_view text) {
   try {
     app.OutputPage.Write(text);

@@ -19,6 +19,11 @@ namespace pages {
 // spelling it has. Returns 0 or a DOS error code.
 int OpenOutputPage(shell::App& app, const std::string& dos_path);
 
+// The same, keeping the spelling of dos_path for a new page: for pages that
+// other pages link to under that spelling (the save index pages, linked from
+// SAVED.HTM as _INDEX0a.HTM).
+int OpenOutputPageAsNamed(shell::App& app, const std::string& dos_path);
+
 // The host spelling a new page gets: the last component of dos_path in lower
 // case (the directory part unchanged).
 std::string LowerCasePageName(const std::string& dos_path);

@@ -119,6 +119,7 @@ void ParseRunLetters(App& app, const std::string& letters) {
   f.B = has('B');
   f.M = has('M');
   f.J = has('J');
+  f.K = has('K');
   if (f.J) f.O = true;
   s.TraceMode = f.Trace;
   s.SortMode = has('D') ? 2 : has('U') ? 0 : 1;

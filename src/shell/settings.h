@@ -28,6 +28,7 @@ struct RunFlagSet {
   bool B = false;      // back paper
   bool M = false;      // move from cache
   bool J = false;      // delete from cache
+  bool K = false;      // keep links working: links not saved become web addresses
 };
 
 struct Settings {

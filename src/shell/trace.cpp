@@ -26,4 +26,10 @@ void Trace::Line(std::string_view text) {
   Write(line);
 }
 
+void Trace::WaitForLine() {
+  if (in_ == nullptr) return;
+  for (int c = std::fgetc(in_); c != EOF && c != '\n'; c = std::fgetc(in_)) {
+  }
+}
+
 }  // namespace shell

@@ -16,8 +16,15 @@ class Trace {
   // Writes text followed by CR LF.
   void Line(std::string_view text);
 
+  // Where a traced run waits for the user: standard input unless set.
+  void SetInput(std::FILE* in) { in_ = in; }
+  // Waits for one line of input; at the end of input (no console) it returns
+  // at once.
+  void WaitForLine();
+
  private:
   std::FILE* out_;
+  std::FILE* in_ = stdin;
 };
 
 }  // namespace shell

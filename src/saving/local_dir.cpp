@@ -1,0 +1,95 @@
+#include "saving/local_dir.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cacheindex/cache_entry.h"
+#include "cacheindex/scan_command.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "win/files.h"
+
+namespace saving {
+
+namespace {
+
+constexpr int64_t kMegabyte = 1024 * 1024;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::string MegabytesText(int64_t bytes) {
+  // Thousandths of a megabyte, the exact quotient rounded half away from zero.
+  const __int128 scaled = static_cast<__int128>(bytes) * 1000;
+  __int128 q = scaled / kMegabyte;
+  const __int128 r = scaled % kMegabyte;
+  if (2 * (r < 0 ? -r : r) >= kMegabyte) q += bytes < 0 ? -1 : 1;
+  const bool negative = bytes < 0;
+  const __int128 magnitude = q < 0 ? -q : q;
+  const auto whole = static_cast<unsigned long long>(magnitude / 1000);
+  const auto frac = static_cast<unsigned>(magnitude % 1000);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%llu.%03u", negative ? "-" : "", whole, frac);
+  return text;
+}
+
+int64_t FreeBytesOfDrive(const shell::App& app, const std::string& path) {
+  if (path.empty() || !IsLetter(path[0])) return -1;
+  const char letter = static_cast<char>(path[0] & ~0x20);
+  return app.env.DiskFree(letter);
+}
+
+bool LowSpace(int64_t free_bytes, bool all_pages) {
+  return free_bytes < kMegabyte || (all_pages && free_bytes < 10 * kMegabyte);
+}
+
+int PrepareLocalDir(shell::App& app, const std::string& path) {
+  const int64_t free_bytes = FreeBytesOfDrive(app, path);
+  if (LowSpace(free_bytes, app.save.SaveAddress == "/")) {
+    const int answer =
+        shell::QuestionBox(app,
+                           "Free disk space " + MegabytesText(free_bytes) +
+                               " MBytes\r\n\r\nThere might be too little disk space. Proceed ?",
+                           shell::Buttons::YesNo);
+    if (answer != shell::IdYes) return cacheindex::kScanDeclined;
+  }
+  app.save.KeepExistingFiles = false;
+  if (win::CreateDir(app.env, path) == 0) return 0;
+  if (cacheindex::FileFound(app, path + "\\*.*")) {
+    int answer = shell::IdYes;
+    if (!app.settings.RunFlags.O) {
+      answer = shell::QuestionBox(app,
+                                  "Delete existing files from localization directory ? \r\n\r\n"
+                                  "(if you press No, directory will be used as is)",
+                                  shell::Buttons::YesNoCancel);
+    }
+    if (answer == shell::IdYes) {
+      EraseFiles(app, path + "\\", "*.*");
+      return 0;
+    }
+    if (answer == shell::IdNo) {
+      app.save.KeepExistingFiles = true;
+      return 0;
+    }
+    return cacheindex::kScanDeclined;
+  }
+  return cacheindex::PathFound(app, path) ? 0 : cacheindex::kScanNoLocalDir;
+}
+
+void EraseFiles(shell::App& app, const std::string& folder, const std::string& mask) {
+  app.wait.SetLine(3, "erasing old files");
+  // The names are gathered first, so that erasing never disturbs the listing.
+  std::vector<std::string> names;
+  win::Finder finder;
+  win::SearchRec rec;
+  const int attrs = win::faReadOnly | win::faHidden | win::faSysFile | win::faArchive;
+  for (int rc = finder.FindFirst(app.env, folder + mask, attrs, rec); rc == 0;
+       rc = finder.FindNext(rec)) {
+    if ((rec.Attr & (win::faDirectory | win::faVolumeID)) == 0) names.push_back(rec.Name);
+  }
+  finder.FindClose();
+  for (const std::string& name : names) (void)win::DeleteFile(app.env, folder + name);
+}
+
+}  // namespace saving

@@ -1,0 +1,36 @@
+// Preparation of the local directory of a save run: the free-space warning,
+// creating it, and what happens to the files already in it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace shell {
+class App;
+}
+
+namespace saving {
+
+// bytes / 1024 / 1024 with exactly three decimals, ties away from zero
+// (65536 gives 0.063, -1 gives -0.000).
+std::string MegabytesText(int64_t bytes);
+
+// Free bytes of the drive named by the first character of path; -1 when that
+// root cannot be asked (no such drive, no drive letter).
+int64_t FreeBytesOfDrive(const shell::App& app, const std::string& path);
+
+// Whether the free-space question is asked: below 1 MB, or below 10 MB for a
+// save of all pages (the exact byte count is compared).
+bool LowSpace(int64_t free_bytes, bool all_pages);
+
+// Warns when the drive is nearly full, creates the directory (one level), and
+// for a directory that already holds files erases them (run letter O or the
+// answer Yes), keeps them (No: KeepExistingFiles) or stops (Cancel). Returns
+// 0, -5 (declined) or -7 (neither created nor there).
+int PrepareLocalDir(shell::App& app, const std::string& path);
+
+// Erases every file of folder (ending in a backslash) that matches mask;
+// directories stay, and a file that cannot be erased is left silently.
+void EraseFiles(shell::App& app, const std::string& folder, const std::string& mask);
+
+}  // namespace saving

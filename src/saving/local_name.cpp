@@ -1,0 +1,113 @@
+#include "saving/local_name.h"
+
+#include "cacheindex/cache_entry.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "shell/pascal.h"
+#include "shell/strings.h"
+
+namespace saving {
+
+namespace {
+
+constexpr long kMaxNameLength = 11;
+
+// Characters a file name cannot hold on the platform; each becomes "_".
+bool Forbidden(char ch) {
+  switch (ch) {
+    case '*':
+    case ',':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '|':
+    case '"':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The character that follows c in the order 0 ... 9, a ... z; past "z" it is
+// the byte after it, which ends the search for a free name.
+char NextHigh(char c) { return c == '9' ? 'a' : static_cast<char>(c + 1); }
+
+// Position of the first dot of name; one past its end when it has none.
+long DotOf(const std::string& name) {
+  long dot = shell::Pos(".", name);
+  return dot > 0 ? dot : static_cast<long>(name.size()) + 1;
+}
+
+}  // namespace
+
+std::string LocalFileName(std::string_view url, std::string_view letter) {
+  const long b = shell::LastPos('/', url);
+  const long length = static_cast<long>(url.size());
+  std::string name;
+  if (b < 4 || url[static_cast<size_t>(b - 2)] == '/' || b == length) {
+    name = "index_0.htm";
+  } else {
+    name = shell::Copy(url, b + 1, length - b);
+  }
+  long d = shell::Pos(".", name);
+  if (d == 0) {
+    name += ".";
+    d = static_cast<long>(name.size());
+  }
+  const char kind = letter.empty() ? '\0' : letter[0];
+  const std::string stem = shell::Copy(name, 1, d);
+  switch (kind) {
+    case 't':
+      name = stem + "htm";
+      break;
+    case 'g':
+      name = stem + "gif";
+      break;
+    case 'j':
+      name = stem + "jpg";
+      break;
+    default:
+      name = stem + shell::Copy(name, shell::LastPos('.', name) + 1, 3);
+  }
+  if (name.back() == '.') name += "ufo";
+  for (char& ch : name) {
+    if (Forbidden(ch)) ch = '_';
+  }
+  const long over = static_cast<long>(name.size()) - kMaxNameLength;
+  if (over > 0) shell::Delete(name, shell::Pos(".", name) - over, over);
+  if (name == "index.htm") name = "index0.htm";
+  return name;
+}
+
+void MakeUniqueName(shell::App& app, std::string& name) {
+  char high = '0';
+  char low = 'a';
+  const std::string folder = app.save.LocalDir + "\\";
+  while (high <= 'z' && cacheindex::FileFound(app, folder + name)) {
+    if (high == '0' && low == 'a') {
+      long dot = DotOf(name);
+      if (dot >= 8) shell::Delete(name, 7, dot - 7);
+      shell::Insert("0a", name, DotOf(name));
+    }
+    const size_t dot = static_cast<size_t>(DotOf(name) - 1);
+    if (low < 'z') {
+      ++low;
+      name[dot - 1] = low;
+    } else {
+      high = NextHigh(high);
+      name[dot - 2] = high;
+      name[dot - 1] = 'b';
+      low = 'b';
+    }
+  }
+  if (high > 'z') shell::FatalBox(app, "Duplicate file names (too many files in local directory)");
+}
+
+}  // namespace saving

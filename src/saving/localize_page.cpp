@@ -1,0 +1,122 @@
+#include "saving/localize_page.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cacheindex/index_table.h"
+#include "saving/save_set.h"
+#include "saving/transfer.h"
+#include "saving/web_address.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "win/errors.h"
+#include "win/files.h"
+
+namespace saving {
+
+namespace {
+
+constexpr std::string_view kIndexPage = "index.html";
+
+void TraceLine(shell::App& app, const std::string& text) {
+  if (app.settings.TraceMode) app.trace.Line(text);
+}
+
+// The entries a resolved link may stand for, in table order: those of its
+// URL, and for a link ending in "index.html" those of its folder URL.
+std::vector<int> Candidates(const SaveSet& set, const std::string& resolved) {
+  std::vector<int> found = set.WithUrl(resolved);
+  if (resolved.size() > kIndexPage.size() && resolved.ends_with(kIndexPage)) {
+    const std::string folder = resolved.substr(0, resolved.size() - kIndexPage.size());
+    if (folder.back() == '/') {
+      const std::vector<int>& more = set.WithUrl(folder);
+      std::vector<int> merged;
+      merged.reserve(found.size() + more.size());
+      std::merge(found.begin(), found.end(), more.begin(), more.end(), std::back_inserter(merged));
+      found = std::move(merged);
+    }
+  }
+  return found;
+}
+
+// The whole file as bytes; a read error aborts the command.
+std::string ReadAll(shell::App& app, const std::string& path) {
+  win::BinaryFile in;
+  if (int rc = in.OpenRead(app.env, path)) throw win::IoError(rc);
+  std::string bytes;
+  std::vector<char> block(16384);
+  for (;;) {
+    const long got = in.Read(block.data(), static_cast<long>(block.size()));
+    if (got < 0) throw win::IoError(in.LastError());
+    if (got == 0) break;
+    bytes.append(block.data(), static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::string& resolved) {
+  shell::App& app = set.app;
+  const shell::RunFlagSet& f = app.settings.RunFlags;
+  for (int j : Candidates(set, resolved)) {
+    cacheindex::IndexEntry& entry = set.table[j];
+    const bool page = entry.type_letter == "t";
+    if (!f.R && page && entry.save_state.empty()) continue;
+    if (entry.save_state.empty()) {
+      TransferEntry(app, set.table, j);
+      if (entry.save_state.view().starts_with("-") && (page || f.P)) set.WriteIndexLine(j);
+    }
+    if (entry.save_state == "?") continue;
+    const std::string name = entry.save_state.str().substr(1);
+    TraceLine(app, "SEARCH URL =" + entry.address.str());
+    TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + name);
+    return {LinkChange::kLocal, name};
+  }
+  TraceLine(app, "   NOT swaped=" + resolved);
+  if (f.K) {
+    std::string web = WorkingLink(set.table[e].address.view(), link);
+    if (!web.empty()) return {LinkChange::kReplace, std::move(web)};
+  }
+  return {};
+}
+
+void LocalizePage(SaveSet& set, int e) {
+  shell::App& app = set.app;
+  cacheindex::IndexEntry& entry = set.table[e];
+  const PageAddress address = PageAddressOf(entry.address.view());
+  TraceLine(app,
+            "\r\nADDRESS    =" + address.url + " *****  FILE=" + entry.save_state.str() + " *****");
+  TraceLine(app, "PAGEPATH   =" + address.page_path);
+  TraceLine(app, "PAGESERVER =" + address.server);
+  const std::string name = entry.save_state.str().substr(1);
+  const std::string local = app.save.LocalDir + "\\" + name;
+  const std::string temp = app.save.LocalDir + "\\" + kRewriteTempName;
+  if (win::RenameFile(app.env, local, temp) != 0) {
+    shell::FatalBox(app, "\r\nERROR: Local file not accessible : " + local);
+  }
+  const std::string page = ReadAll(app, temp);
+  win::BinaryFile out;
+  if (out.Create(app.env, local) != 0)
+    shell::FatalBox(app, "Unable to write localized file: " + local);
+  entry.save_state = "*" + name;
+  const std::string rewritten =
+      RewritePageLinks(page, address, app.settings.RunFlags.A,
+                       [&](const std::string& link, const std::string& resolved) {
+                         return SwapLink(set, e, link, resolved);
+                       });
+  // A page that cannot be written whole ends the run like a copy that
+  // cannot; the page as it was stays in the temporary file.
+  if (out.Write(rewritten.data(), static_cast<long>(rewritten.size())) !=
+      static_cast<long>(rewritten.size())) {
+    shell::FatalBox(app, "Unable to write localized file: " + local);
+  }
+  out.Close();
+  (void)win::DeleteFile(app.env, temp);
+  if (app.settings.TraceMode) {
+    app.trace.Write("...Page finished, press Enter ...");
+    app.trace.WaitForLine();
+  }
+}
+
+}  // namespace saving

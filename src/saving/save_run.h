@@ -1,0 +1,46 @@
+// The save run: the body of a save request once the index table is filled.
+// It transfers the entries the save address selects into the local
+// directory, lists them in a save index page, rewrites the saved pages' links
+// (following them as the run letters ask), and for a move or a delete erases
+// the chosen entries from the cache (and for a delete the local copies).
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+class App;
+}
+
+namespace cacheindex {
+class IndexTable;
+struct IndexLineState;
+}  // namespace cacheindex
+
+namespace saving {
+
+// The name of the first save index page of a directory.
+inline constexpr const char* kFirstSaveIndexName = "_INDEX0a.HTM";
+
+// Whether an upper-cased URL is selected by the save address: "/" selects
+// all; otherwise each part of a comma list is looked for anywhere in url. An
+// empty part (or a list beginning with a comma) ends the list: the rest,
+// comma included, is looked for as one text.
+bool MatchSaveAddress(std::string_view address, std::string_view url);
+
+// Runs the save run over the table; returns TransferredFiles.
+int SaveRun(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLineState& lines);
+
+// The erase passes of a move (run letter M) or delete (J): the cache files of
+// the saved entries, of the failed ones with J, and of the unsaved entries
+// the save address selects; with J afterwards the local copies. The first
+// deletion that fails ends a pass.
+void EraseFromCache(shell::App& app, cacheindex::IndexTable& table);
+void EraseLocalCopies(shell::App& app, cacheindex::IndexTable& table);
+
+// The save index page's header (opening LocalDir\SaveIndexName as the output
+// page, writing the icon and, with run letter B, copying the background
+// picture) and its footer with the counts (closing the page).
+void WriteSaveIndexHeader(shell::App& app);
+void WriteSaveIndexFooter(shell::App& app, int matched_pages, int localized_pages);
+
+}  // namespace saving

@@ -1,0 +1,94 @@
+#include "saving/transfer.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cacheindex/index_table.h"
+#include "saving/local_name.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "win/files.h"
+
+namespace saving {
+
+namespace {
+
+constexpr long kBlockSize = 16384;
+
+void Trace(shell::App& app, const std::string& text) {
+  if (app.settings.TraceMode) app.trace.Write(text);
+}
+
+// The URL right-aligned in a field of 50 characters; longer URLs whole.
+std::string RightAligned(const std::string& url) {
+  return url.size() >= 50 ? url : std::string(50 - url.size(), ' ') + url;
+}
+
+}  // namespace
+
+int BlockCopy(shell::App& app, const std::string& source, const std::string& destination) {
+  Trace(app, "\r\n" + source + " -copy-> " + destination + "\r\n");
+  win::BinaryFile in;
+  if (in.OpenRead(app.env, source) != 0) return kCopySourceFailed;
+  win::BinaryFile out;
+  if (out.Create(app.env, destination) != 0) {
+    in.Close();
+    return kCopyDestinationFailed;
+  }
+  std::vector<char> buffer(kBlockSize);
+  int code = kCopyDone;
+  int64_t written = 0;
+  for (;;) {
+    const long got = in.Read(buffer.data(), kBlockSize);
+    if (got < 0) {
+      code = kCopySourceFailed;
+      break;
+    }
+    if (got == 0) break;
+    const long put = out.Write(buffer.data(), got);
+    if (put != got) {
+      // The bytes of the block that did reach the file still count.
+      const int64_t size = out.Size();
+      if (size > written) app.save.TransferredBytes += static_cast<long>(size - written);
+      code = kCopyDestinationFailed;
+      break;
+    }
+    written += put;
+    app.save.TransferredBytes += put;
+  }
+  in.Close();
+  out.Close();
+  return code;
+}
+
+bool CacheNameStaysInCache(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("\\/:") == std::string::npos;
+}
+
+void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i) {
+  cacheindex::IndexEntry& entry = table[i];
+  const std::string url = entry.address.str();
+  std::string name = LocalFileName(url, entry.type_letter.view());
+  Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(url) + " ---> " + name + " ");
+  MakeUniqueName(app, name);
+  const std::string cache_name = entry.name.str();
+  int code = kCopySourceFailed;
+  if (CacheNameStaysInCache(cache_name)) {
+    code = BlockCopy(app, app.settings.NavigatorDir + "CACHE\\" + cache_name,
+                     app.save.LocalDir + "\\" + name);
+  }
+  if (code == kCopyDone) {
+    entry.save_state = "-" + name;
+    ++app.save.TransferredFiles;
+    Trace(app, std::string(1, '\x10'));
+    return;
+  }
+  entry.save_state = "?";
+  if (code == kCopyDestinationFailed) {
+    shell::FatalBox(app, "Unable to write file: " + name + "\r\n\r\nDisk full ?");
+  }
+  Trace(app, "\r\nERROR in transfer: " + cache_name + "\x07\r\n");
+}
+
+}  // namespace saving

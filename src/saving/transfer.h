@@ -1,0 +1,41 @@
+// The transfer of one cache entry into the local directory and the block copy
+// underneath it.
+#pragma once
+
+#include <string>
+
+namespace shell {
+class App;
+}
+
+namespace cacheindex {
+class IndexTable;
+}
+
+namespace saving {
+
+// Codes of BlockCopy.
+enum CopyCode : int {
+  kCopyDone = 0,
+  kCopySourceFailed = 2,         // the source cannot be opened or read
+  kCopyDestinationFailed = 101,  // the destination cannot be created or written
+};
+
+// Copies source to destination in blocks of 16384 bytes, adding the bytes
+// written (a partly written block included) to app.save.TransferredBytes. A
+// destination left partly written by a failure stays.
+int BlockCopy(shell::App& app, const std::string& source, const std::string& destination);
+
+// True when a cache file name names a file inside the cache folder: no path
+// separator, no drive colon, not "." or "..". Other names are neither read nor
+// erased.
+bool CacheNameStaysInCache(const std::string& name);
+
+// Names entry i (LocalFileName, MakeUniqueName), copies its cache file into
+// app.save.LocalDir and records the result in its SaveState: "-" + the local
+// name and one more TransferredFiles, or "?" when the cache file cannot be
+// read. A destination that cannot be written ends the program with the
+// fatal box "Unable to write file: NAME\r\n\r\nDisk full ?".
+void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i);
+
+}  // namespace saving

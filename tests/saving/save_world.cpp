@@ -1,0 +1,62 @@
+#include "save_world.h"
+
+#include "saving/save_run.h"
+#include "shell/settings.h"
+#include "shell/strings.h"
+#include "win/files.h"
+
+namespace saving_test {
+
+SaveWorld::SaveWorld() {
+  app.settings.FatPath = std::string(kCacheDir) + "FAT.DB";
+  app.settings.NavigatorDir = kNavigatorDir;
+  app.save.LocalDir = kLocalDir;
+  std::filesystem::create_directories(Host(kCacheDir));
+  win::CreateDir(env, kLocalDir);
+  table.Allocate();
+  trace_ = std::tmpfile();
+  input_ = std::tmpfile();
+  app.trace.SetOutput(trace_);
+  app.trace.SetInput(input_);
+  app.FatDateText = "06/01/1998";
+  app.wait.Show();  // as during a real run
+}
+
+SaveWorld::~SaveWorld() {
+  std::fclose(trace_);
+  std::fclose(input_);
+}
+
+int SaveWorld::Add(const std::string& url, const std::string& type, const char* bytes,
+                   std::string cache_name) {
+  if (cache_name.empty()) cache_name = "M0" + std::to_string(100000 + ++serial_) + ".X";
+  if (bytes != nullptr) WriteFile(kCacheDir + cache_name, bytes);
+  table.AddEntry(url, cache_name, type, 0);
+  return table.Count();
+}
+
+int SaveWorld::Run(const std::string& letters, const std::string& address) {
+  shell::ParseRunLetters(app, letters + "l");
+  app.save.SaveAddress = shell::UpperAscii(address);
+  return saving::SaveRun(app, table, lines);
+}
+
+std::string SaveWorld::Local(int i) const {
+  return ReadFile(std::string(kLocalDir) + "\\" + LocalName(i));
+}
+
+std::string SaveWorld::Index() const {
+  return ReadFile(std::string(kLocalDir) + "\\" + app.save.SaveIndexName);
+}
+
+std::string SaveWorld::TraceText() {
+  std::string text;
+  std::fflush(trace_);
+  std::rewind(trace_);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) text.append(buf, n);
+  return text;
+}
+
+}  // namespace saving_test

@@ -1,0 +1,101 @@
+// Transfers of single entries and the block copy underneath.
+#include "saving/transfer.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "save_world.h"
+
+namespace saving {
+namespace {
+
+using saving_test::kCacheDir;
+using saving_test::kLocalDir;
+using saving_test::SaveWorld;
+
+TEST(BlockCopyTest, CopiesEveryByteAndCounts) {
+  SaveWorld w;
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += static_cast<char>(i * 7);
+  w.WriteFile("C:\\IN.BIN", bytes);
+  w.app.save.TransferredBytes = 5;
+  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN"), kCopyDone);
+  EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
+  EXPECT_EQ(w.app.save.TransferredBytes, 40005);
+  // An existing destination is emptied first.
+  w.WriteFile("C:\\EMPTY", "");
+  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDone);
+  EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), "");
+  EXPECT_EQ(BlockCopy(w.app, "C:\\MISSING", "C:\\OUT2.BIN"), kCopySourceFailed);
+  EXPECT_FALSE(w.Exists("C:\\OUT2.BIN"));
+  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\NO\\SUCH\\OUT"), kCopyDestinationFailed);
+}
+
+// A file size limit stands in for a full disk: writes past it fail. Exits 0
+// when the copy fails with 101 and counts the 20000 bytes that were written.
+void CopyOntoFullDisk() {
+  SaveWorld w;
+  w.WriteFile("C:\\IN.BIN", std::string(50000, 'q'));
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit = {20000, 20000};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN");
+  _exit(code == kCopyDestinationFailed && w.app.save.TransferredBytes == 20000 ? 0 : 9);
+}
+
+TEST(BlockCopyTest, FullDiskCountsThePartOfTheBlockThatWasWritten) {
+  EXPECT_EXIT(CopyOntoFullDisk(), testing::ExitedWithCode(0), "");
+}
+
+TEST(TransferEntryTest, StatesCountersAndTrace) {
+  SaveWorld w;
+  w.app.settings.TraceMode = true;
+  const int page = w.AddPage("http://s.org/a/page.html", "<p>hi");
+  const int gone = w.Add("http://s.org/gone.gif", "image/gif", nullptr);
+  const int again = w.AddPage("http://t.org/page.htm", "");
+  TransferEntry(w.app, w.table, page);
+  TransferEntry(w.app, w.table, gone);
+  TransferEntry(w.app, w.table, again);
+  EXPECT_EQ(w.table[page].save_state.str(), "-page.htm");
+  EXPECT_EQ(w.Local(page), "<p>hi");
+  EXPECT_EQ(w.table[gone].save_state.str(), "?");
+  EXPECT_EQ(w.table[again].save_state.str(), "-page0b.htm");
+  EXPECT_EQ(w.Local(again), "");  // an empty page is a transfer too
+  EXPECT_EQ(w.app.save.TransferredFiles, 2);
+  EXPECT_EQ(w.app.save.TransferredBytes, 5);
+  const std::string trace = w.TraceText();
+  EXPECT_NE(trace.find("\r\n[t]" + std::string(26, ' ') +
+                       "http://s.org/a/page.html ---> page.htm "
+                       "\r\nC:\\NETSCAPE\\CACHE\\M0100001.X -copy-> C:\\SURFKEEP\\LOCAL.H\\page.htm"
+                       "\r\n\x10"),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("\r\nERROR in transfer: M0100002.X\x07\r\n"), std::string::npos);
+}
+
+TEST(TransferEntryTest, CacheNamesThatLeaveTheCacheAreNotRead) {
+  SaveWorld w;
+  w.WriteFile("C:\\NETSCAPE\\SECRET.TXT", "secret");
+  for (const char* name : {"..\\SECRET.TXT", "../SECRET.TXT", "C:SECRET.TXT", ".."}) {
+    const int i = w.Add("http://s.org/" + std::string(name), "text/plain", nullptr, name);
+    TransferEntry(w.app, w.table, i);
+    EXPECT_EQ(w.table[i].save_state.str(), "?") << name;
+  }
+  EXPECT_EQ(w.app.save.TransferredFiles, 0);
+}
+
+TEST(TransferEntryTest, UnwritableDestinationEndsWithTheFatalBox) {
+  SaveWorld w;
+  const int i = w.AddPage("http://s.org/p.htm", "x");
+  w.app.save.LocalDir = "C:\\NO\\SUCH.H";
+  EXPECT_THROW(TransferEntry(w.app, w.table, i), shell::ProgramEnded);
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
+  EXPECT_EQ(w.table[i].save_state.str(), "?");
+}
+
+}  // namespace
+}  // namespace saving
