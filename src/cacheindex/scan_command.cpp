@@ -25,13 +25,16 @@ void TraceLine(shell::App& app, const std::string& line) {
 }
 
 // LocalDir from the requested name: a name beginning with "." becomes LOCAL;
-// one trailing backslash goes; the name is cut before its first "." and
-// ".H" appended; a name without a folder lies in ProgramDir.
+// one trailing backslash goes; the last component is cut before its first
+// "." and ".H" appended (a dot in a folder of the path stays where it is); a
+// name without a folder lies in ProgramDir.
 std::string FormLocalDir(const shell::App& app, std::string name) {
   if (shell::Copy(name, 1, 1) == ".") name = kDefaultLocalDirName;
   if (!name.empty() && name.back() == '\\') name.pop_back();
-  long dot = shell::Pos(".", name);
-  if (dot > 0) name = shell::Copy(name, 1, dot - 1);
+  const size_t folder_end = name.find_last_of("\\/");
+  const size_t last = folder_end == std::string::npos ? 0 : folder_end + 1;
+  const size_t dot = name.find('.', last);
+  if (dot != std::string::npos) name.erase(dot);
   name += ".H";
   if (shell::Pos("\\", name) == 0) name = app.settings.ProgramDir + name;
   return name;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cacheindex/save_request.h"
+#include "saving/save_pages.h"
 #include "shell/app.h"
 #include "win/help.h"
 #include "win/host_services.h"
@@ -47,7 +47,7 @@ class ProgramServices {
  private:
   std::unique_ptr<win::HostServices> host_;
   win::Help help_;
-  cacheindex::NoSaving saving_;
+  saving::SavePages saving_;
 };
 
 }  // namespace forms

@@ -111,14 +111,13 @@ void WriteSaveIndexHeader(shell::App& app) {
   if (pages::OpenOutputPageAsNamed(app, page) != 0) {
     shell::FatalBox(app, "Unable to write : " + app.save.SaveIndexName);
   }
-  pages::WriteOrFail(app,
-                          "<HTML>\r\n<HEAD>\r\n<TITLE>* Save: " + heading + " *</TITLE>" + "\r\n");
+  pages::WriteOrFail(app, "<HTML>\r\n<HEAD>\r\n<TITLE>* Save: " + heading + " *</TITLE>" + "\r\n");
   pages::WriteOrFail(app, "</HEAD>\r\n" + pages::SaveIndexBodyTag(f));
   pages::WriteOrFail(app, pages::SaveIndexGeneratedByComment());
   pages::WriteOrFail(app, pages::SaveIndexBackLink());
   pages::WriteOrFail(app, f.M ? "<H2>Moved: " : f.J ? "<H2>Deleted: " : "<H2>Local copy of: ");
-  pages::WriteOrFail(app, heading + "</H2>" + "\r\n" + std::string(pages::kRule) +
-                                   "\r\n" + "<p>" + "<UL>" + "\r\n");
+  pages::WriteOrFail(app, heading + "</H2>" + "\r\n" + std::string(pages::kRule) + "\r\n" + "<p>" +
+                              "<UL>" + "\r\n");
   pages::WriteIconFile(app, app.save.LocalDir + "\\surfkico.gif");
   if (f.B) {
     (void)BlockCopy(app, app.settings.ProgramDir + "bkground.jpg",

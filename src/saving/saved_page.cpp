@@ -44,12 +44,11 @@ void BuildSavedPage(shell::App& app, const std::string& letters) {
   if (pages::OpenOutputPage(app, app.settings.ProgramDir + kSavedPageName) != 0) {
     shell::FatalBox(app, std::string("Unable to write : ") + kSavedPageName);
   }
-  pages::WriteOrFail(
-      app, "<HTML>\r\n<HEAD>\r\n<TITLE>* All saved directories *</TITLE>\r\n</HEAD>\r\n");
+  pages::WriteOrFail(app,
+                     "<HTML>\r\n<HEAD>\r\n<TITLE>* All saved directories *</TITLE>\r\n</HEAD>\r\n");
   pages::WriteOrFail(app, pages::SavedPageBodyTag(f));
   pages::WriteOrFail(app, pages::GeneratedByComment());
-  pages::WriteOrFail(app,
-                          "<p><IMG SRC=\"surfkico.gif\"> <H2>Saved directories and indexes</H2>" +
+  pages::WriteOrFail(app, "<p><IMG SRC=\"surfkico.gif\"> <H2>Saved directories and indexes</H2>" +
                               std::string(pages::kRule) + "\r\n<p><UL>\r\n");
   // Before any save run of this program run the first index name holds.
   std::string index = app.save.SaveIndexName.empty() ? kFirstSaveIndexName : app.save.SaveIndexName;
@@ -68,9 +67,8 @@ void BuildSavedPage(shell::App& app, const std::string& letters) {
           app, "<LI><A HREF=\"" + dir + "/" + index + "\"> <b>" + title + "</b>" + "</A>" + "\r\n");
     }
   }
-  pages::WriteOrFail(app, "\r\n</UL>\r\n" + std::string(pages::kRule) +
-                                   "<p><b>Total indexes: " + shell::IntToText(count) + "</b>" +
-                                   "\r\n<p>");
+  pages::WriteOrFail(app, "\r\n</UL>\r\n" + std::string(pages::kRule) + "<p><b>Total indexes: " +
+                              shell::IntToText(count) + "</b>" + "\r\n<p>");
   pages::WriteSignatureFooter(app);
   app.OutputPage.Close();
 }

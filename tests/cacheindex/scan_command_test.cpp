@@ -263,6 +263,9 @@ TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
       {".TMP", "C:\\SURFKEEP\\LOCAL.H", false},
       {"D:\\KEEP\\OLD.PAGES", "D:\\KEEP\\OLD.H", false},
       {"D:\\KEEP\\NEW\\", "D:\\KEEP\\NEW.H", false},
+      // A dot in a folder of the path is not where the name is cut.
+      {"C:\\MY.DIR\\PAGES", "C:\\MY.DIR\\PAGES.H", false},
+      {"C:\\MY.DIR\\OLD.PAGES", "C:\\MY.DIR\\OLD.H", false},
       {"A:\\PAGES", "A:\\PAGES.H", true},
   };
   for (const Case& c : cases) {

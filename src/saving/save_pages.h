@@ -1,0 +1,17 @@
+// The saving subsystem's steps of a save request, as the scan command asks
+// for them: the front ends hand this to the main window.
+#pragma once
+
+#include "cacheindex/save_request.h"
+
+namespace saving {
+
+class SavePages final : public cacheindex::SaveRequest {
+ public:
+  int PrepareLocalDir(shell::App& app, const std::string& local_dir) override;
+  int SaveRun(shell::App& app, cacheindex::IndexTable& table,
+              cacheindex::IndexLineState& lines) override;
+  bool BuildSavedPage(shell::App& app, const std::string& letters) override;
+};
+
+}  // namespace saving
