@@ -51,8 +51,7 @@ void TMainWin::ScanCache1Click() {
 
 void TMainWin::ScanBookmarks1Click() { bookmarks::ScanBookmarksCommand(app_); }
 
-// The save dialog comes with the saving pages command.
-void TMainWin::SavePages1Click() {}
+void TMainWin::SavePages1Click() { SaveDlg.ShowModal(); }
 
 void TMainWin::ViewSavedPagesClick() {
   // SAVED.HTM is rebuilt by the saving subsystem; without it there is no page

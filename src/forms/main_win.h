@@ -8,6 +8,7 @@
 #include "forms/about_box.h"
 #include "forms/configure_dlg.h"
 #include "forms/options_dlg.h"
+#include "forms/save_dlg.h"
 #include "shell/app.h"
 
 namespace forms {
@@ -16,7 +17,7 @@ class TMainWin {
  public:
   // saving: the steps of a save request, and the rebuild of SAVED.HTM.
   TMainWin(shell::App& app, cacheindex::SaveRequest& saving)
-      : OptionsDlg(app), ConfigureDlg(app), app_(app), saving_(saving) {}
+      : OptionsDlg(app), ConfigureDlg(app), SaveDlg(app, saving), app_(app), saving_(saving) {}
 
   static constexpr const char* kCaption = "Surfkeep32";
   static constexpr int kClientWidth = 426;
@@ -29,10 +30,12 @@ class TMainWin {
   static constexpr const char* kSavedPage = "SAVED.HTM";
 
   // The dialogs, each shown modally by its menu entry; the front end sets how
-  // each one runs (RunModal). The save dialog joins them with its command.
+  // each one runs (RunModal).
   TAboutBox AboutBox;
   TOptionsDlg OptionsDlg;
   TConfigureDlg ConfigureDlg;
+  // The save dialog keeps its lines and check boxes between openings.
+  TSaveDlg SaveDlg;
 
   // Events.
   void FormCreate();

@@ -1,0 +1,92 @@
+// save and view-saved: the Go menu's "Save &Pages" entry, with the save
+// dialog filled from the command's options and "&Do it!" pressed, and "View
+// &Saved pages".
+//
+//   save ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links]
+#include "cli/commands.h"
+#include "shell/settings.h"
+
+namespace cli {
+namespace {
+
+struct SaveChoices {
+  std::string address;
+  std::string dir;
+  bool dir_given = false;
+  bool move = false;
+  bool remove = false;
+  bool follow = false;
+  bool delete_existing = false;
+  bool keep_links = false;
+};
+
+// Returns an empty text, or the usage error.
+std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
+  bool address_given = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "--dir") {
+      if (i + 1 >= words.size()) return "--dir needs a name";
+      c.dir = words[++i];
+      c.dir_given = true;
+    } else if (w == "--move") {
+      c.move = true;
+    } else if (w == "--delete") {
+      c.remove = true;
+    } else if (w == "--follow") {
+      c.follow = true;
+    } else if (w == "--delete-existing") {
+      c.delete_existing = true;
+    } else if (w == "--keep-links") {
+      c.keep_links = true;
+    } else if (!address_given && (w.empty() || w[0] != '-' || w == "-")) {
+      c.address = w;
+      address_given = true;
+    } else {
+      return "save: unknown option " + w;
+    }
+  }
+  if (!address_given) return "save needs an address";
+  if (c.move && c.remove) return "save takes --move or --delete, not both";
+  return {};
+}
+
+CommandRegistrar save_command(
+    "save", "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links]",
+    [](CommandContext& ctx) {
+      SaveChoices c;
+      if (std::string error = ParseSave(ctx.options, c); !error.empty()) return UsageError(error);
+      forms::TSaveDlg& dlg = ctx.main_win.SaveDlg;
+      dlg.RunModal = [&c](forms::TSaveDlg& d) {
+        d.TypeAddress(c.address);
+        d.AddrLineExit();
+        if (c.dir_given) d.DirLine.Text = c.dir;
+        if (c.move) d.Choose(&forms::TSaveDlg::MoveButton);
+        if (c.remove) d.Choose(&forms::TSaveDlg::DeleteButton);
+        d.FollowBox.Checked = c.follow;
+        d.DelExistBox.Checked = c.delete_existing;
+        d.DoSaveButtonClick();
+      };
+      // "keep links working" is an option letter: on for this run only, and
+      // the stored options stay as they were.
+      shell::App& app = ctx.app;
+      const bool had_k = shell::HasLetter(app, 'k');
+      const bool changed = app.settings.OptionsChanged;
+      if (c.keep_links) shell::SetLetter(app, true, 'k');
+      ctx.main_win.SavePages1Click();
+      if (c.keep_links && !had_k) {
+        shell::SetLetter(app, false, 'k');
+        app.settings.OptionsChanged = changed;
+      }
+      dlg.RunModal = nullptr;
+      return 0;
+    });
+
+CommandRegistrar view_saved_command("view-saved", "", [](CommandContext& ctx) {
+  if (!ctx.options.empty()) return UsageError("view-saved takes no options");
+  ctx.main_win.ViewSavedPagesClick();
+  return 0;
+});
+
+}  // namespace
+}  // namespace cli
