@@ -53,6 +53,7 @@ GuiProgram::~GuiProgram() {
   configure_view_.reset();
   options_view_.reset();
   about_view_.reset();
+  save_view_.reset();
   main_view_.reset();
   ui_.SetProgressView(nullptr);
   wait_view_.reset();
@@ -87,8 +88,8 @@ int GuiProgram::Start() {
   starter_ = std::make_unique<ReapingStarter>(services_->host_starter());
   app_.starter = starter_.get();
   // 4. The windows in their order: the main window (FormCreate), the about
-  // box, the options and configure dialogs, then the progress window. Only
-  // the main window will be shown.
+  // box, the options, configure and save dialogs, then the progress window.
+  // Only the main window will be shown.
   main_win_ = std::make_unique<forms::TMainWin>(app_, services_->saving());
   main_view_ = std::make_unique<MainView>(app_, *main_win_);
   ui_.SetOwner(main_view_.get());
@@ -99,6 +100,7 @@ int GuiProgram::Start() {
   options_view_ = std::make_unique<OptionsView>(app_, main_win_->OptionsDlg, main_view_.get());
   configure_view_ =
       std::make_unique<ConfigureView>(app_, main_win_->ConfigureDlg, main_view_.get());
+  save_view_ = std::make_unique<SaveView>(main_win_->SaveDlg, main_view_.get());
   wait_view_ = std::make_unique<WaitView>(app_.wait);
   ui_.SetProgressView(wait_view_.get());
   return 0;

@@ -18,6 +18,7 @@
 #include "gui/options_view.h"
 #include "gui/qt_ui.h"
 #include "gui/reaping_starter.h"
+#include "gui/save_view.h"
 #include "gui/wait_view.h"
 #include "shell/app.h"
 #include "win/env.h"
@@ -57,6 +58,7 @@ class GuiProgram {
   AboutView* about_view() { return about_view_.get(); }
   OptionsView* options_view() { return options_view_.get(); }
   ConfigureView* configure_view() { return configure_view_.get(); }
+  SaveView* save_view() { return save_view_.get(); }
   WaitView* wait_view() { return wait_view_.get(); }
   HelpWindow& help_window() { return help_window_; }
 
@@ -75,6 +77,7 @@ class GuiProgram {
   std::unique_ptr<AboutView> about_view_;
   std::unique_ptr<OptionsView> options_view_;
   std::unique_ptr<ConfigureView> configure_view_;
+  std::unique_ptr<SaveView> save_view_;
   std::unique_ptr<WaitView> wait_view_;
 };
 

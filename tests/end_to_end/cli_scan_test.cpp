@@ -81,3 +81,51 @@ TEST(CliScanTest, AboutPrintsTheBoxTexts) {
 }
 
 }  // namespace
+
+// A save from the command line on the demo prefix, as the README shows it: a
+// copy with followed links that browses from SAVED.HTM, then a move that
+// takes the pages out of the cache.
+TEST(CliScanTest, SaveCopiesWithFollowedLinksThenMovesOutOfTheCache) {
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "demo";
+  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
+  Result r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
+                                     SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const fs::path program = prefix / "drive_c" / "SURFKEEP";
+  const fs::path clipboard = tmp.path() / "clip.txt";
+  r = RunProgram(tmp.path(),
+                 {(program / "surfkeep-cli").string(), "--prefix", prefix.string(), "--answer",
+                  "no", "--clipboard", clipboard.string(), "save", "www.example.com/", "--follow"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_search(r.err, m, std::regex("\\[Surfkeep Result\\] ([0-9]+) files transfered.\n")))
+      << r.err;
+  EXPECT_GT(std::stoi(m[1]), 3);
+  EXPECT_EQ(Slurp(clipboard), "file:///C|/SURFKEEP/WWW_EXAMPLE_COM-.H/_INDEX0a.HTM");
+  const fs::path saved = program / "WWW_EXAMPLE_COM-.H";
+  ASSERT_TRUE(fs::exists(saved / "_INDEX0a.HTM")) << r.err;
+  EXPECT_TRUE(fs::exists(saved / "surfkico.gif"));
+  const std::string list = Slurp(program / "saved.htm");
+  EXPECT_NE(list.find("<LI><A HREF=\"WWW_EXAMPLE_COM-.H/_INDEX0a.HTM\">"), std::string::npos)
+      << list;
+  // A page that links to another server's page follows it with --follow.
+  EXPECT_NE(Slurp(saved / "_INDEX0a.HTM").find("followed links:"), std::string::npos);
+
+  const fs::path cache = prefix / "drive_c" / "NETSCAPE" / "USERS" / "DEMO" / "CACHE";
+  auto cached = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(cache)) n += e.path().filename() != "FAT.DB";
+    return n;
+  };
+  const int before = cached();
+  r = RunProgram(tmp.path(),
+                 {(program / "surfkeep-cli").string(), "--prefix", prefix.string(), "--answer",
+                  "cancel", "save", "www.example.com/", "--move", "--dir", "MOVED"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(program / "MOVED.H" / "_INDEX0a.HTM"));
+  EXPECT_LT(cached(), before);
+  r = RunProgram(tmp.path(), {SURFKEEP_CLI_PATH, "--prefix", prefix.string(), "save"});
+  EXPECT_EQ(r.code, 2);
+}

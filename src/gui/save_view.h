@@ -1,0 +1,56 @@
+// The view of the save dialog (TSaveDlg): the address and directory lines,
+// the three radio buttons, the two check boxes and the three buttons, placed
+// as the form gives them. Every change goes to the form's state and handlers;
+// the view shows what the form holds.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "forms/save_dlg.h"
+
+namespace gui {
+
+class SaveView : public QDialog {
+ public:
+  SaveView(forms::TSaveDlg& form, QWidget* parent = nullptr);
+  ~SaveView() override;
+
+  // Shows what the form holds.
+  void Refresh();
+
+  QLineEdit* addrLine() const { return addr_; }
+  QLineEdit* dirLine() const { return dir_; }
+  QRadioButton* copyButton() const { return copy_; }
+  QRadioButton* moveButton() const { return move_; }
+  QRadioButton* deleteButton() const { return delete_; }
+  QCheckBox* delExistBox() const { return del_exist_; }
+  QCheckBox* followBox() const { return follow_; }
+  QPushButton* doSaveButton() const { return do_save_; }
+  QPushButton* helpButton() const { return help_; }
+  QPushButton* cancelButton() const { return cancel_; }
+
+ protected:
+  void reject() override;                         // Escape or the close box
+  void keyPressEvent(QKeyEvent* event) override;  // F1
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  forms::TSaveDlg& form_;
+  QLineEdit* addr_;
+  QLineEdit* dir_;
+  QRadioButton* copy_;
+  QRadioButton* move_;
+  QRadioButton* delete_;
+  QCheckBox* del_exist_;
+  QCheckBox* follow_;
+  QPushButton* do_save_;
+  QPushButton* help_;
+  QPushButton* cancel_;
+};
+
+}  // namespace gui
