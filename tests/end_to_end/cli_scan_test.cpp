@@ -80,8 +80,6 @@ TEST(CliScanTest, AboutPrintsTheBoxTexts) {
   EXPECT_EQ(r.out, "Surfkeep 32 ver.  5.00\n32 bit version\n");
 }
 
-}  // namespace
-
 // A save from the command line on the demo prefix, as the README shows it: a
 // copy with followed links that browses from SAVED.HTM, then a move that
 // takes the pages out of the cache.
@@ -129,3 +127,5 @@ TEST(CliScanTest, SaveCopiesWithFollowedLinksThenMovesOutOfTheCache) {
   r = RunProgram(tmp.path(), {SURFKEEP_CLI_PATH, "--prefix", prefix.string(), "save"});
   EXPECT_EQ(r.code, 2);
 }
+
+}  // namespace
