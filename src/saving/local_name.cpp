@@ -1,10 +1,10 @@
 #include "saving/local_name.h"
 
-#include "cacheindex/cache_entry.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
+#include "win/files.h"
 
 namespace saving {
 
@@ -38,6 +38,14 @@ bool Forbidden(char ch) {
 // The character that follows c in the order 0 ... 9, a ... z; past "z" it is
 // the byte after it, which ends the search for a free name.
 char NextHigh(char c) { return c == '9' ? 'a' : static_cast<char>(c + 1); }
+
+// Whether a file (not a folder; hidden and system files too) of that name
+// lies in the local directory. Local names hold no wildcard, so one look at
+// the name answers what a search for it would.
+bool Taken(shell::App& app, const std::string& folder, const std::string& name) {
+  const int attr = win::GetFileAttributes(app.env, folder + name);
+  return attr >= 0 && (attr & win::faDirectory) == 0;
+}
 
 // Position of the first dot of name; one past its end when it has none.
 long DotOf(const std::string& name) {
@@ -90,7 +98,7 @@ void MakeUniqueName(shell::App& app, std::string& name) {
   char high = '0';
   char low = 'a';
   const std::string folder = app.save.LocalDir + "\\";
-  while (high <= 'z' && cacheindex::FileFound(app, folder + name)) {
+  while (high <= 'z' && Taken(app, folder, name)) {
     if (high == '0' && low == 'a') {
       long dot = DotOf(name);
       if (dot >= 8) shell::Delete(name, 7, dot - 7);

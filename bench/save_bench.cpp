@@ -1,0 +1,159 @@
+// Speed of a save run: "/" with followed links (run letter R) over a cache
+// of HTML pages with 20 links each (10 to other pages, 10 to pictures) and
+// as many pictures, through the whole request (FAT.DB scan, table, transfers,
+// rewrite of every page, save index page). The index table holds 3000
+// entries, so of the 3000 pages and 3000 pictures in the cache the run takes
+// the first 3000 (pages and pictures alternate in FAT.DB: 1500 of each). The
+// baseline is a plain copy of the same cache files in 16384-byte blocks into
+// a fresh folder, timed in the same iteration; "ratio" is save / copy.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cacheindex/scan_command.h"
+#include "navfixture.h"
+#include "saving/save_pages.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "support/silent_ui.h"
+#include "win/clipboard.h"
+#include "win/env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPages = 3000;
+constexpr int kPictures = 3000;
+
+std::string PageUrl(int i) { return "http://bench.example/site/p" + std::to_string(i) + ".html"; }
+std::string PictureUrl(int i) { return "http://bench.example/img/g" + std::to_string(i) + ".gif"; }
+
+navfixture::Profile BenchProfile() {
+  navfixture::Profile p;
+  unsigned serial = 0;
+  auto add = [&](const std::string& url, const char* type, std::string bytes) {
+    navfixture::CacheRecord r;
+    r.url = url;
+    r.content_type = type;
+    r.cache_name = navfixture::CacheNameFor(++serial, url);
+    p.records.push_back(r);
+    p.cache_files.push_back({r.cache_name, std::move(bytes)});
+  };
+  const std::string gif = navfixture::TinyGif() + std::string(2000, '\0');
+  for (int i = 0; i < kPages || i < kPictures; ++i) {
+    if (i < kPages) {
+      std::string body = "<H1>Page " + std::to_string(i) + "</H1>\r\n";
+      for (int k = 1; k <= 10; ++k) {
+        body += "<P>See <A HREF=\"p" + std::to_string((i + k) % kPages) + ".html\">page " +
+                std::to_string(k) + "</A> and its picture <IMG SRC=\"../img/g" +
+                std::to_string((i + k) % kPictures) + ".gif\" ALT=\"picture\"> for more.\r\n";
+      }
+      add(PageUrl(i), "text/html", navfixture::HtmlPage("Page " + std::to_string(i), body));
+    }
+    if (i < kPictures) add(PictureUrl(i), "image/gif", gif);
+  }
+  return p;
+}
+
+struct SaveWorld {
+  SaveWorld() : prefix(MakePrefix()), env(prefix), app(env, ui, clip) {
+    app.trace.SetOutput(nullptr);
+    app.terminate = [](int code) { std::exit(code); };
+    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
+    fs::create_directories(env.ToHost("C:\\SURFKEEP\\"));
+    navfixture::WriteProfile(env.ToHost("C:\\NAV\\"), BenchProfile());
+  }
+  ~SaveWorld() {
+    std::error_code ec;
+    fs::remove_all(prefix, ec);
+  }
+  static fs::path MakePrefix() {
+    std::string tmpl = (fs::temp_directory_path() / "surfkeep-bench-save-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    return tmpl;
+  }
+
+  fs::path prefix;
+  win::Env env;
+  testing_support::SilentUi ui;
+  win::MemoryClipboard clip;
+  shell::App app;
+};
+
+// Copies each file into folder in 16384-byte blocks; returns the bytes.
+long CopyFiles(const std::vector<fs::path>& files, const fs::path& folder) {
+  fs::create_directories(folder);
+  std::vector<char> buffer(16384);
+  long total = 0;
+  for (const fs::path& f : files) {
+    int in = ::open(f.c_str(), O_RDONLY);
+    int out = ::open((folder / f.filename()).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) std::abort();
+    ssize_t n;
+    while ((n = ::read(in, buffer.data(), buffer.size())) > 0) {
+      if (::write(out, buffer.data(), static_cast<size_t>(n)) != n) std::abort();
+      total += n;
+    }
+    ::close(in);
+    ::close(out);
+  }
+  return total;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+void BM_SaveAllFollowingLinks(benchmark::State& state) {
+  SaveWorld w;
+  saving::SavePages saving;
+  const fs::path local = w.env.ToHost("C:\\SURFKEEP\\LOCAL.H");
+  const fs::path copy = w.prefix / "plain-copy";
+  double save_s = 0;
+  double copy_s = 0;
+  long transferred = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(local);
+    fs::remove_all(copy);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    int result = 0;
+    w.app.save.SaveAddress = "/";
+    w.app.save.LocalDirName = "LOCAL";
+    cacheindex::RunScan(w.app, "hfgtasnblr", result, saving);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (result <= 0) std::abort();
+    transferred = result;
+    // The same cache files, copied plainly: the run took the first entries
+    // of FAT.DB, one transfer each.
+    state.PauseTiming();
+    std::vector<fs::path> files;
+    int taken = 0;
+    for (const auto& r : BenchProfile().records) {
+      if (taken++ >= result) break;
+      files.push_back(navfixture::CacheFilePath(w.env.ToHost("C:\\NAV\\"), r.cache_name));
+    }
+    state.ResumeTiming();
+    const auto t2 = std::chrono::steady_clock::now();
+    CopyFiles(files, copy);
+    const auto t3 = std::chrono::steady_clock::now();
+    save_s += Seconds(t1 - t0);
+    copy_s += Seconds(t3 - t2);
+  }
+  state.counters["files"] = static_cast<double>(transferred);
+  state.counters["save_ms"] = 1000 * save_s / static_cast<double>(state.iterations());
+  state.counters["copy_ms"] = 1000 * copy_s / static_cast<double>(state.iterations());
+  state.counters["ratio"] = save_s / copy_s;
+}
+BENCHMARK(BM_SaveAllFollowingLinks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
