@@ -3,6 +3,10 @@
 #include "saving/save_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "pages/signature_footer.h"
 #include "save_world.h"
@@ -332,6 +336,33 @@ TEST(LocalizePageTest, VanishedOrBlockedPageEndsWithTheFatalBox) {
     EXPECT_EQ(w.ui.boxes.back().text,
               "\r\nERROR: Local file not accessible : C:\\SURFKEEP\\LOCAL.H\\p.htm");
   }
+}
+
+// A file size limit stands in for a full disk: the page fits, its rewrite
+// (one address line longer) does not. Exits 0 when the run ends with the
+// fatal box, the page as it was stays in the temporary file, and the cache
+// file of the move is still there.
+void RewriteOntoFullDisk() {
+  SaveWorld w;
+  const std::string page(3000, 'x');
+  const int p = w.AddPage("http://s.org/p.htm", page);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit = {3010, 3010};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    w.Run("m", "/");
+  } catch (const shell::ProgramEnded&) {
+    const bool ok =
+        w.ui.boxes.back().text == "Unable to write localized file: C:\\SURFKEEP\\LOCAL.H\\p.htm" &&
+        w.ReadFile(std::string(kLocalDir) + "\\" + kRewriteTempName) == page &&
+        w.Exists(std::string(kCacheDir) + w.table[p].name.str());
+    _exit(ok ? 0 : 9);
+  }
+  _exit(8);
+}
+
+TEST(LocalizePageTest, FullDiskDuringTheRewriteEndsWithTheFatalBox) {
+  EXPECT_EXIT(RewriteOntoFullDisk(), testing::ExitedWithCode(0), "");
 }
 
 TEST(LocalizePageTest, TraceLinesAndTheWaitForEnter) {
