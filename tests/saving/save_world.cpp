@@ -8,24 +8,19 @@
 namespace saving_test {
 
 SaveWorld::SaveWorld() {
-  app.settings.FatPath = std::string(kCacheDir) + "FAT.DB";
-  app.settings.NavigatorDir = kNavigatorDir;
+  app.settings.NavigatorDir = nav_world::kNavigatorDir;
   app.save.LocalDir = kLocalDir;
   std::filesystem::create_directories(Host(kCacheDir));
   win::CreateDir(env, kLocalDir);
   table.Allocate();
-  trace_ = std::tmpfile();
+  CaptureTrace();
   input_ = std::tmpfile();
-  app.trace.SetOutput(trace_);
   app.trace.SetInput(input_);
   app.FatDateText = "06/01/1998";
   app.wait.Show();  // as during a real run
 }
 
-SaveWorld::~SaveWorld() {
-  std::fclose(trace_);
-  std::fclose(input_);
-}
+SaveWorld::~SaveWorld() { std::fclose(input_); }
 
 int SaveWorld::Add(const std::string& url, const std::string& type, const char* bytes,
                    std::string cache_name) {
@@ -47,16 +42,6 @@ std::string SaveWorld::Local(int i) const {
 
 std::string SaveWorld::Index() const {
   return ReadFile(std::string(kLocalDir) + "\\" + app.save.SaveIndexName);
-}
-
-std::string SaveWorld::TraceText() {
-  std::string text;
-  std::fflush(trace_);
-  std::rewind(trace_);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) text.append(buf, n);
-  return text;
 }
 
 }  // namespace saving_test

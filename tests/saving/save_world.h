@@ -1,6 +1,6 @@
 // A program world for the save run: Navigator's cache under C:\NETSCAPE, the
 // program in C:\SURFKEEP, an index table filled by the test, and the trace
-// caught in a file (with an empty input for the trace's wait for Enter).
+// caught (with an empty input for the trace's wait for Enter).
 #pragma once
 
 #include <cstdio>
@@ -8,15 +8,14 @@
 
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/index_table.h"
-#include "support/test_world.h"
+#include "support/navigator_world.h"
 
 namespace saving_test {
 
-inline constexpr const char* kNavigatorDir = "C:\\NETSCAPE\\";
 inline constexpr const char* kCacheDir = "C:\\NETSCAPE\\CACHE\\";
 inline constexpr const char* kLocalDir = "C:\\SURFKEEP\\LOCAL.H";
 
-class SaveWorld : public testing_support::TestWorld {
+class SaveWorld : public nav_world::NavigatorWorld {
  public:
   SaveWorld();
   ~SaveWorld();
@@ -38,13 +37,10 @@ class SaveWorld : public testing_support::TestWorld {
   std::string LocalName(int i) const { return table[i].save_state.str().substr(1); }
   std::string Index() const;  // the save index page
 
-  std::string TraceText();
-
   cacheindex::IndexTable table;
   cacheindex::IndexLineState lines;
 
  private:
-  std::FILE* trace_ = nullptr;
   std::FILE* input_ = nullptr;
   int serial_ = 0;
 };
