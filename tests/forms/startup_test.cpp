@@ -62,10 +62,13 @@ TEST(StartUpTest, ServicesAndHelpAreInstalledForTheRun) {
   EXPECT_NE(w.app.registry, nullptr);
   ASSERT_NE(w.app.help, nullptr);
   EXPECT_EQ(w.app.help->HelpFile, "Surfkeep.hlp");
-  // No saving yet: a save request stops silently, there is no SAVED.HTM.
-  EXPECT_EQ(services.saving().PrepareLocalDir(w.app, "C:\\SURFKEEP\\LOCAL.H"),
-            cacheindex::kScanDeclined);
-  EXPECT_FALSE(services.saving().BuildSavedPage(w.app, "hfgtasnb"));
+  // The saving subsystem's steps: the local directory is made, SAVED.HTM
+  // written.
+  w.app.save.SaveAddress = "X";
+  EXPECT_EQ(services.saving().PrepareLocalDir(w.app, "C:\\SURFKEEP\\LOCAL.H"), 0);
+  EXPECT_TRUE(w.Exists("C:\\SURFKEEP\\LOCAL.H"));
+  EXPECT_TRUE(services.saving().BuildSavedPage(w.app, "hfgtasnb"));
+  EXPECT_TRUE(w.Exists("C:\\SURFKEEP\\SAVED.HTM"));
 }
 
 }  // namespace
