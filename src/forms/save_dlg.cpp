@@ -37,13 +37,6 @@ std::string TSaveDlg::SaveLetters() const {
   return letters;
 }
 
-void TSaveDlg::ShowModal() {
-  Visible = true;
-  FormActivate();
-  if (RunModal) RunModal(*this);
-  Visible = false;
-}
-
 void TSaveDlg::FormActivate() { Choose(&TSaveDlg::CopyButton); }
 
 void TSaveDlg::Choose(shell::TRadioButton TSaveDlg::*button) {

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "cacheindex/save_request.h"
+#include "forms/modal_form.h"
 #include "shell/app.h"
 #include "shell/controls.h"
 
 namespace forms {
 
-class TSaveDlg {
+class TSaveDlg : public TModalForm<TSaveDlg> {
  public:
   TSaveDlg(shell::App& app, cacheindex::SaveRequest& saving) : app_(app), saving_(saving) {}
 
@@ -38,18 +39,9 @@ class TSaveDlg {
   shell::TButton DoHelpSaveButton{155, 225, 75, 24, "&Help [F1]"};
   shell::TButton SaveCancelButton{284, 225, 75, 24, "&Cancel"};  // also Escape
 
-  bool Visible = false;
-
-  // How the front end runs the dialog modally: called by ShowModal with the
-  // dialog visible and activated, returns once it closed. Without one,
-  // ShowModal returns at once.
-  std::function<void(TSaveDlg&)> RunModal;
   // Draws the dialog at once with its current state (the run that follows
   // "&Do it!" is synchronous); nothing without a window.
   std::function<void(TSaveDlg&)> Repaint;
-
-  // Shows the dialog and returns when it is closed.
-  void ShowModal();
 
   // Events.
   void FormActivate();    // chooses "Copy from cache"

@@ -100,7 +100,7 @@ int GuiProgram::Start() {
   options_view_ = std::make_unique<OptionsView>(app_, main_win_->OptionsDlg, main_view_.get());
   configure_view_ =
       std::make_unique<ConfigureView>(app_, main_win_->ConfigureDlg, main_view_.get());
-  save_view_ = std::make_unique<SaveView>(main_win_->SaveDlg, main_view_.get());
+  save_view_ = std::make_unique<SaveView>(app_, main_win_->SaveDlg, main_view_.get());
   wait_view_ = std::make_unique<WaitView>(app_.wait);
   ui_.SetProgressView(wait_view_.get());
   return 0;

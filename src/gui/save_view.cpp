@@ -1,66 +1,45 @@
 #include "gui/save_view.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
+#include <QLabel>
 
 #include "gui/ansi_text.h"
+#include "gui/form_controls.h"
 #include "gui/form_font.h"
-#include "gui/window_frame.h"
 
 namespace gui {
 
+using forms::TSaveDlg;
+
 namespace {
 
-template <class Control>
-void Place(QWidget* widget, const Control& design) {
-  widget->setGeometry(design.Left, design.Top, design.Width, design.Height);
-}
-
-QLabel* MakeLabel(QWidget* parent, const shell::TLabel& design) {
+// The captions of the two lines stand left-aligned above them.
+QLabel* MakeCaption(QWidget* parent, const shell::TLabel& design) {
   auto* label = new QLabel(FromAnsi(design.Caption), parent);
-  Place(label, design);
+  label->setGeometry(design.Left, design.Top, design.Width, design.Height);
+  label->setFont(FormFont(design.FontPixels));
   label->setTextFormat(Qt::PlainText);
   return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const shell::TEdit& design) {
-  auto* edit = new QLineEdit(FromAnsi(design.Text), parent);
-  Place(edit, design);
-  return edit;
-}
-
-template <class Box>
-Box* MakeBox(QWidget* parent, const shell::TCheckBox& design) {
-  auto* box = new Box(FromAnsi(design.Caption), parent);
-  Place(box, design);
-  return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const shell::TButton& design) {
-  auto* button = new QPushButton(FromAnsi(design.Caption), parent);
-  Place(button, design);
-  return button;
-}
-
 }  // namespace
 
-SaveView::SaveView(forms::TSaveDlg& form, QWidget* parent) : QDialog(parent), form_(form) {
-  setWindowTitle(FromAnsi(forms::TSaveDlg::kCaption));
-  SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
-  setFixedSize(forms::TSaveDlg::kClientWidth, forms::TSaveDlg::kClientHeight);
-  setFont(FormFont(forms::TSaveDlg::kFontPixels));
-  MakeLabel(this, form.Label1);
-  addr_ = MakeEdit(this, form.AddrLine);
-  MakeLabel(this, form.Label2);
-  dir_ = MakeEdit(this, form.DirLine);
-  copy_ = MakeBox<QRadioButton>(this, form.CopyButton);
-  move_ = MakeBox<QRadioButton>(this, form.MoveButton);
-  delete_ = MakeBox<QRadioButton>(this, form.DeleteButton);
-  del_exist_ = MakeBox<QCheckBox>(this, form.DelExistBox);
-  follow_ = MakeBox<QCheckBox>(this, form.FollowBox);
-  do_save_ = MakeButton(this, form.DoSaveButton);
-  help_ = MakeButton(this, form.DoHelpSaveButton);
-  cancel_ = MakeButton(this, form.SaveCancelButton);
+SaveView::SaveView(shell::App& app, TSaveDlg& form, QWidget* parent)
+    : FormDialog(app, form, &TSaveDlg::SaveCancelButtonClick, &TSaveDlg::DoHelpSaveButtonClick,
+                 parent) {
+  constexpr int px = TSaveDlg::kFontPixels;
+  MakeCaption(this, form.Label1);
+  addr_ = MakeFormEdit(this, form.AddrLine, px);
+  MakeCaption(this, form.Label2);
+  dir_ = MakeFormEdit(this, form.DirLine, px);
+  copy_ = MakeFormRadioButton(this, form.CopyButton, px);
+  move_ = MakeFormRadioButton(this, form.MoveButton, px);
+  delete_ = MakeFormRadioButton(this, form.DeleteButton, px);
+  del_exist_ = MakeFormCheckBox(this, form.DelExistBox, px);
+  follow_ = MakeFormCheckBox(this, form.FollowBox, px);
+  do_save_ = MakeFormButton(this, form.DoSaveButton, px);
+  help_ = MakeFormButton(this, form.DoHelpSaveButton, px);
+  cancel_ = MakeFormButton(this, form.SaveCancelButton, px);
   do_save_->setDefault(true);
 
   connect(addr_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -68,47 +47,38 @@ SaveView::SaveView(forms::TSaveDlg& form, QWidget* parent) : QDialog(parent), fo
     form_.AddrLineChange();
     dir_->setText(FromAnsi(form_.DirLine.Text));
   });
-  // The address line's exit: the focus moves to another control of the
-  // dialog (not to a message box or another window).
   addr_->installEventFilter(this);
   connect(dir_, &QLineEdit::textEdited, this,
           [this](const QString& text) { form_.DirLine.Text = ToAnsi(text); });
-  auto radio = [this](QRadioButton* button, shell::TRadioButton forms::TSaveDlg::*control) {
-    connect(button, &QRadioButton::toggled, this, [this, control](bool on) {
-      if (on) form_.Choose(control);
+  auto radio = [this](QRadioButton* button, shell::TRadioButton TSaveDlg::*control) {
+    connect(button, &QRadioButton::clicked, this, [this, control] {
+      form_.Choose(control);
+      Reflect();
     });
   };
-  radio(copy_, &forms::TSaveDlg::CopyButton);
-  radio(move_, &forms::TSaveDlg::MoveButton);
-  radio(delete_, &forms::TSaveDlg::DeleteButton);
+  radio(copy_, &TSaveDlg::CopyButton);
+  radio(move_, &TSaveDlg::MoveButton);
+  radio(delete_, &TSaveDlg::DeleteButton);
   connect(del_exist_, &QCheckBox::toggled, this,
           [this](bool on) { form_.DelExistBox.Checked = on; });
   connect(follow_, &QCheckBox::toggled, this, [this](bool on) { form_.FollowBox.Checked = on; });
   connect(do_save_, &QPushButton::clicked, this, [this] {
-    form_.DoSaveButtonClick();
-    Refresh();
-    if (!form_.Visible) accept();
+    Run(&TSaveDlg::DoSaveButtonClick);
+    Reflect();
   });
-  connect(help_, &QPushButton::clicked, this, [this] { form_.DoHelpSaveButtonClick(); });
+  connect(help_, &QPushButton::clicked, this, [this] { Run(&TSaveDlg::DoHelpSaveButtonClick); });
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-
-  form_.RunModal = [this](forms::TSaveDlg&) {
-    Refresh();
-    addr_->setFocus();
-    exec();
-  };
-  form_.Repaint = [this](forms::TSaveDlg&) {
-    Refresh();
+  // The run after "&Do it!" is synchronous: the changed directory line shows
+  // before it starts.
+  form_.Repaint = [this](TSaveDlg&) {
+    Reflect();
     repaint();
   };
 }
 
-SaveView::~SaveView() {
-  form_.RunModal = nullptr;
-  form_.Repaint = nullptr;
-}
+SaveView::~SaveView() { form_.Repaint = nullptr; }
 
-void SaveView::Refresh() {
+void SaveView::Reflect() {
   addr_->setText(FromAnsi(form_.AddrLine.Text));
   dir_->setText(FromAnsi(form_.DirLine.Text));
   copy_->setChecked(form_.CopyButton.Checked);
@@ -120,26 +90,14 @@ void SaveView::Refresh() {
 
 bool SaveView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == addr_ && event->type() == QEvent::FocusOut) {
+    // Not when a message box or another window takes the focus.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
       form_.AddrLineExit();
       dir_->setText(FromAnsi(form_.DirLine.Text));
     }
   }
-  return QDialog::eventFilter(watched, event);
-}
-
-void SaveView::reject() {
-  form_.SaveCancelButtonClick();
-  QDialog::reject();
-}
-
-void SaveView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    form_.DoHelpSaveButtonClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  return FormDialog::eventFilter(watched, event);
 }
 
 }  // namespace gui

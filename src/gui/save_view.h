@@ -1,27 +1,24 @@
 // The view of the save dialog (TSaveDlg): the address and directory lines,
 // the three radio buttons, the two check boxes and the three buttons, placed
 // as the form gives them. Every change goes to the form's state and handlers;
-// the view shows what the form holds.
+// the view shows what the form holds. Esc is "&Cancel", F1 "&Help [F1]".
 #pragma once
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "forms/save_dlg.h"
+#include "gui/form_dialog.h"
+#include "shell/app.h"
 
 namespace gui {
 
-class SaveView : public QDialog {
+class SaveView : public FormDialog<forms::TSaveDlg> {
  public:
-  SaveView(forms::TSaveDlg& form, QWidget* parent = nullptr);
+  SaveView(shell::App& app, forms::TSaveDlg& form, QWidget* parent = nullptr);
   ~SaveView() override;
-
-  // Shows what the form holds.
-  void Refresh();
 
   QLineEdit* addrLine() const { return addr_; }
   QLineEdit* dirLine() const { return dir_; }
@@ -35,12 +32,13 @@ class SaveView : public QDialog {
   QPushButton* cancelButton() const { return cancel_; }
 
  protected:
-  void reject() override;                         // Escape or the close box
-  void keyPressEvent(QKeyEvent* event) override;  // F1
+  // The address line's exit (the focus moves to another control).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  forms::TSaveDlg& form_;
+  // Shows what the form holds.
+  void Reflect() override;
+
   QLineEdit* addr_;
   QLineEdit* dir_;
   QRadioButton* copy_;
