@@ -184,6 +184,33 @@ TEST(SaveRunTest, ProgressShowsEveryTenthPage) {
   EXPECT_EQ(pages, (std::vector<std::string>{"pages: 10", "pages: 20"}));
 }
 
+TEST(SaveRunTest, HeaderFollowsColourBackPaperAndMode) {
+  struct Case {
+    const char* letters;
+    const char* body;
+    const char* heading;
+  } cases[] = {
+      {"c", "<BODY bgcolor=#ccccff >\r\n<!- THIS", "<H2>Local copy of: all pages</H2>"},
+      {"b",
+       "<BODY    LINK=\"#000080\" VLINK=\"#993300\" ALINK=\"#30C830\" "
+       "BACKGROUND=\"bkground.jpg\">\r\n\r\n<!- THIS",
+       "<H2>Local copy of: all pages</H2>"},
+      {"m", "<BODY   >\r\n<!- THIS", "<H2>Moved: all pages</H2>"},
+      {"j", "<BODY   >\r\n<!- THIS", "<H2>Deleted: all pages</H2>"},
+  };
+  for (const Case& c : cases) {
+    SaveWorld w;
+    w.WriteFile("C:\\SURFKEEP\\bkground.jpg", "JPEG");
+    w.AddPage("http://s.org/p.htm", "x");
+    w.Run(c.letters);
+    const std::string index = w.Index();
+    EXPECT_TRUE(Has(index, c.body)) << c.letters << index;
+    EXPECT_TRUE(Has(index, c.heading)) << c.letters;
+    // With B the background picture is copied beside the pages.
+    EXPECT_EQ(w.Exists(std::string(kLocalDir) + "\\bkground.jpg"), c.letters[0] == 'b');
+  }
+}
+
 TEST(SaveRunTest, HeadingGetsBlanksAfterCommasAndIsCut) {
   SaveWorld w;
   w.AddPage("http://alpha.org/p.htm", "x");
