@@ -19,6 +19,11 @@ std::string LowerCasePageName(const std::string& dos_path) {
   return out.substr(0, start) + win::LowerAscii(std::string_view(out).substr(start));
 }
 
+int OpenOutputPageAsNamed(shell::App& app, const std::string& dos_path) {
+  if (app.OutputPage.IsOpen()) app.OutputPage.Close();
+  return app.OutputPage.Rewrite(app.env, dos_path);
+}
+
 int OpenOutputPage(shell::App& app, const std::string& dos_path) {
   if (app.OutputPage.IsOpen()) app.OutputPage.Close();
   const std::string target = LowerCasePageName(dos_path);
@@ -26,12 +31,7 @@ int OpenOutputPage(shell::App& app, const std::string& dos_path) {
   // the lower-case name that the links between the pages use. When the rename
   // fails, the page is rewritten where it lies: the lookup finds it.
   if (win::FileExists(app.env, dos_path)) (void)win::RenameFile(app.env, dos_path, target);
-  return app.OutputPage.Rewrite(app.env, target);
-}
-
-int OpenOutputPageAsNamed(shell::App& app, const std::string& dos_path) {
-  if (app.OutputPage.IsOpen()) app.OutputPage.Close();
-  return app.OutputPage.Rewrite(app.env, dos_path);
+  return OpenOutputPageAsNamed(app, target);
 }
 
 void WriteOrFail(shell::App& app, std::string_view text) {
