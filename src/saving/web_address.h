@@ -1,5 +1,6 @@
-// Standard resolution of relative references against a base URL (RFC 3986,
-// section 5.2), for links that are to keep working on the web after a save.
+// Standard resolution of relative references against a base URL (the
+// algorithm of RFC 3986), for links that are to keep working on the web after
+// a save.
 #pragma once
 
 #include <string>
