@@ -5,9 +5,11 @@
 #include "cacheindex/byte_reader.h"
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_index_page.h"
+#include "cacheindex/exact_index.h"
 #include "cacheindex/index_table.h"
 #include "cacheindex/record_pattern.h"
 #include "shell/app.h"
+#include "shell/messages.h"
 #include "shell/strings.h"
 #include "win/files.h"
 
@@ -26,9 +28,7 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
   const std::string cache_dir = s.NavigatorDir + "CACHE\\";
   const bool by_date = s.SortMode == 2;
 
-  ByteReader reader([&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
-  FindCacheRecords(reader, [&](std::string_view name, std::string_view type,
-                               std::string_view address) {
+  auto keep = [&](std::string_view name, std::string_view type, std::string_view address) {
     if (address.find("://") == std::string_view::npos) return;
     std::string_view scheme = address.substr(0, 3);
     if (!((http && scheme == "htt") || (gopher && scheme == "gop") || (ftp && scheme == "ftp"))) {
@@ -62,7 +62,20 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     ++count;
     if (s.TraceMode) app.trace.Write("#");
     if (count % 10 == 0) app.wait.SetLine(3, "found links: " + shell::IntToText(count));
-  });
+  };
+
+  if (s.RunFlags.E) {
+    const ExactIndex exact = ReadExactIndex(app.FatFile);
+    if (exact.valid) {
+      for (const FoundRecord& r : exact.records) keep(r.name, r.type, r.address);
+      return;
+    }
+    if (s.TraceMode) app.trace.Line("exact index not possible: " + exact.problem);
+    shell::InfoBox(app, std::string(kExactIndexFallbackText));
+    if (!app.FatFile.Seek(0)) return;
+  }
+  ByteReader reader([&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
+  FindCacheRecords(reader, keep);
 }
 
 }  // namespace cacheindex

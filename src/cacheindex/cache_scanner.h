@@ -15,9 +15,16 @@ namespace cacheindex {
 class IndexTable;
 struct IndexLineState;
 
-// Reads app.FatFile from its first byte to its end. count is the run's result:
-// one is added for each new entry (those written straight into the page
-// included). Traces "#" per entry and shows "found links: N" every 10.
+// With run letter E the file is read as the hash file it is (every live record,
+// in bucket order); a file that cannot be read so is scanned by the byte
+// pattern after an information box with this text.
+inline constexpr std::string_view kExactIndexFallbackText =
+    "EXACT INDEX NOT POSSIBLE:\r\nFAT.DB is not a valid cache database file.\r\n"
+    "The cache is listed by the byte pattern instead.";
+
+// Without run letter E, reads app.FatFile from its first byte to its end. count is the run's
+// result: one is added for each new entry (those written straight into the page included). Traces
+// "#" per entry and shows "found links: N" every 10.
 void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count);
 
 // A name holding a character that Windows forbids in file names (/ : * ? " < >)

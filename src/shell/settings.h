@@ -29,6 +29,7 @@ struct RunFlagSet {
   bool M = false;      // move from cache
   bool J = false;      // delete from cache
   bool K = false;      // keep links working: links not saved become web addresses
+  bool E = false;      // exact index: read FAT.DB as the database file it is
 };
 
 struct Settings {

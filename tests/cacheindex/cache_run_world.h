@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cacheindex/cache_index_page.h"
@@ -37,6 +39,7 @@ class CacheRunWorld {
   // Writes the profile, then prepares a run as the scan command does.
   void Prepare(const std::string& letters, bool open_page = true) {
     navfixture::WriteProfile(w.Host(kNavDir), profile);
+    if (make_fat_db) make_fat_db(w.Host(std::string(kNavDir) + "CACHE\\FAT.DB"));
     shell::FormNavigatorDir(app);
     shell::ParseRunLetters(app, letters);
     ASSERT_EQ(app.settings.NavigatorDir, kNavDir);
@@ -61,6 +64,9 @@ class CacheRunWorld {
     return out;
   }
   std::string Page() const { return w.ReadFile(kPage); }
+
+  // When set, makes FAT.DB (at its host path) in place of the profile's own.
+  std::function<void(const std::filesystem::path&)> make_fat_db;
 
   testing_support::TestWorld w;
   shell::App& app = w.app;

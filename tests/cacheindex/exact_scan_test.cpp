@@ -1,0 +1,222 @@
+// The scan with run letter E on cache index files that the database library
+// wrote over several browsing sessions, as Navigator's own did: every live
+// record whose cache file exists is listed once, no record that was deleted
+// or replaced comes back, and a file that is no valid hash file is scanned by
+// the byte pattern after an information box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "cacheindex/cache_scanner.h"
+#include "library_hash_file.h"
+#include "cache_run_world.h"
+
+namespace {
+
+using navfixture::CacheRecord;
+using navfixture::LibraryHashFile;
+using ScanWorld = scan_testing::CacheRunWorld;
+
+#define SKIP_WITHOUT_LIBRARY() \
+  if (!LibraryHashFile::Available()) GTEST_SKIP() << "libdb1-compat is not installed"
+
+// The HREFs of the page's list, in page order.
+std::vector<std::string> Links(const std::string& page) {
+  std::vector<std::string> out;
+  std::regex item("\r\n<LI><A HREF=\"([^\"]*)\"");
+  for (std::sregex_iterator it(page.begin(), page.end(), item), end; it != end; ++it)
+    out.push_back((*it)[1].str());
+  return out;
+}
+
+// What a scan found: the table's addresses and those written straight into
+// the page (the long ones).
+std::multiset<std::string> Listed(const ScanWorld& s) {
+  const std::vector<std::string> links = Links(s.Page());
+  std::multiset<std::string> out(links.begin(), links.end());
+  for (int i = 1; i <= s.table.Count(); ++i) out.insert(s.table[i].address.str());
+  return out;
+}
+
+// Three sessions of a browser on its cache: documents stored (long query
+// addresses, SSL pages, POST answers, pictures, ftp and gopher among them),
+// replaced by newer copies under new cache file names, and deleted. The
+// cache files of deleted and replaced records stay on disk, so that a record
+// read from a stale copy would be listed; three live records lost their
+// files.
+struct BrowsingHistory {
+  std::map<std::string, CacheRecord> live;  // by address
+  std::vector<CacheRecord> gone;            // deleted or replaced
+  std::set<std::string> missing_files;
+  int serial = 0;
+
+  CacheRecord Document(const std::string& url, const std::string& type = "text/html") {
+    CacheRecord r;
+    r.url = url;
+    r.cache_name = navfixture::CacheNameFor(static_cast<unsigned>(++serial), url);
+    r.content_type = type;
+    r.content_length = 1000 + serial;
+    return r;
+  }
+
+  void Sessions(const std::filesystem::path& fat_db) {
+    std::filesystem::remove(fat_db);
+    auto store = [&](LibraryHashFile& db, CacheRecord r) {
+      db.Store(r);
+      auto old = live.find(r.url);
+      if (old != live.end()) gone.push_back(old->second);
+      live[r.url] = r;
+    };
+    auto remove = [&](LibraryHashFile& db, const std::string& url) {
+      ASSERT_TRUE(db.Remove(live.at(url)));
+      gone.push_back(live.at(url));
+      live.erase(url);
+    };
+    {
+      LibraryHashFile db(fat_db);
+      for (int i = 0; i < 30; ++i)
+        store(db, Document("http://www" + std::to_string(i % 4) + ".example.org/p" +
+                           std::to_string(i) + ".html"));
+      store(db, Document("http://search.example.org/find?q=" + std::string(140, 'a') + "&n=1"));
+      store(db, Document("http://search.example.org/find?q=" + std::string(900, 'b')));
+      store(db, Document("http://maps.example.org/tile?" + std::string(3000, 'c')));
+      for (int i = 0; i < 3; ++i) {
+        CacheRecord ssl = Document("https://bank.example.org/acct" + std::to_string(i));
+        ssl.ssl = true;
+        store(db, ssl);
+        CacheRecord post = Document("http://forms.example.org/cgi-bin/post" + std::to_string(i));
+        post.method = navfixture::kPost;
+        store(db, post);
+      }
+      store(db, Document("http://www0.example.org/logo.gif", "image/gif"));
+      store(db, Document("ftp://ftp.example.org/pub/README", "text/plain"));
+      store(db, Document("gopher://gopher.example.org/1", "text/plain"));
+      db.StoreCacheInfo(50000, static_cast<int32_t>(live.size()));
+    }
+    {
+      LibraryHashFile db(fat_db);
+      for (int i = 0; i < 30; i += 3)
+        remove(db, "http://www" + std::to_string(i % 4) + ".example.org/p" + std::to_string(i) +
+                       ".html");
+      remove(db, "https://bank.example.org/acct1");
+      // Newer copies of pages seen again, under new cache file names.
+      for (int i = 1; i < 30; i += 5)
+        store(db, Document("http://www" + std::to_string(i % 4) + ".example.org/p" +
+                           std::to_string(i) + ".html"));
+      store(db, Document("http://maps.example.org/tile?" + std::string(3000, 'c')));
+      for (int i = 30; i < 60; ++i)
+        store(db, Document("http://www" + std::to_string(i % 5) + ".example.net/q" +
+                           std::to_string(i) + ".html"));
+      db.StoreCacheInfo(70000, static_cast<int32_t>(live.size()));
+    }
+    {
+      LibraryHashFile db(fat_db);
+      remove(db, "http://forms.example.org/cgi-bin/post0");
+      remove(db, "http://search.example.org/find?q=" + std::string(900, 'b'));
+      for (int i = 30; i < 60; i += 7)
+        store(db, Document("http://www" + std::to_string(i % 5) + ".example.net/q" +
+                           std::to_string(i) + ".html"));
+      db.StoreCacheInfo(80000, static_cast<int32_t>(live.size()));
+    }
+    // Every cache file was written; three live ones are lost since.
+    for (const auto& [url, r] : live)
+      if (missing_files.size() < 3 && url.find("q4") != std::string::npos)
+        missing_files.insert(r.cache_name);
+    std::vector<CacheRecord> all = gone;
+    for (const auto& [url, r] : live) all.push_back(r);
+    for (const CacheRecord& r : all)
+      if (!missing_files.count(r.cache_name))
+        std::ofstream(navfixture::CacheFilePath(fat_db.parent_path().parent_path(), r.cache_name))
+            << "<TITLE>" << r.url.substr(0, 40) << "</TITLE>";
+  }
+
+  // The addresses the exact reading must list: live, with a cache file.
+  std::multiset<std::string> Expected() const {
+    std::multiset<std::string> out;
+    for (const auto& [url, r] : live)
+      if (!missing_files.count(r.cache_name)) out.insert(url);
+    return out;
+  }
+};
+
+TEST(ExactIndex, EveryLiveRecordOfSeveralSessionsOnceAndNoStaleOne) {
+  SKIP_WITHOUT_LIBRARY();
+  BrowsingHistory history;
+  ScanWorld exact;
+  exact.make_fat_db = [&](const std::filesystem::path& fat_db) { history.Sessions(fat_db); };
+  exact.Scan("hfgpue");
+  ASSERT_EQ(history.missing_files.size(), 3u);
+  std::multiset<std::string> listed = Listed(exact);
+  const std::multiset<std::string> expected = history.Expected();
+  for (const std::string& url : listed)
+    EXPECT_EQ(listed.count(url), expected.count(url)) << "listed: " << url.substr(0, 60);
+  for (const std::string& url : expected)
+    EXPECT_EQ(listed.count(url), 1u) << "expected: " << url.substr(0, 60);
+  EXPECT_EQ(exact.count, static_cast<int>(history.Expected().size()));
+  EXPECT_TRUE(exact.w.ui.boxes.empty());
+
+  // The table keeps the file's order; the library's own sequential read
+  // lists the same order.
+  std::vector<std::string> table_order;
+  for (int i = 1; i <= exact.table.Count(); ++i)
+    table_order.push_back(exact.table[i].address.str());
+  LibraryHashFile db(exact.w.Host(std::string(scan_testing::kNavDir) + "CACHE\\FAT.DB"));
+  std::vector<std::string> library_order;
+  for (const auto& [key, data] : db.Pairs()) {
+    for (const auto& [url, r] : history.live)
+      if (navfixture::EncodeKey(r) == key && url.size() <= 150 &&
+          !history.missing_files.count(r.cache_name))
+        library_order.push_back(url);
+  }
+  EXPECT_EQ(table_order, library_order);
+
+  // The byte pattern, on the same file, finds fewer of them: not the long
+  // addresses, the SSL pages or the POST answers.
+  ScanWorld bytes;
+  BrowsingHistory same;
+  bytes.make_fat_db = [&](const std::filesystem::path& fat_db) { same.Sessions(fat_db); };
+  bytes.Scan("hfgpu");
+  const std::multiset<std::string> found = Listed(bytes);
+  EXPECT_LT(bytes.count, exact.count);
+  for (const std::string& missed : std::vector<std::string>{
+           "https://bank.example.org/acct0", "http://forms.example.org/cgi-bin/post1",
+           "http://maps.example.org/tile?" + std::string(3000, 'c')})
+    EXPECT_EQ(found.count(missed), 0u) << missed;
+}
+
+TEST(ExactIndex, AFileThatIsNoHashFileIsScannedByTheBytePatternAfterABox) {
+  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
+      files = {
+          {"records on pages without buckets", nullptr},
+          {"a hash file cut inside a page",
+           [](const std::filesystem::path& fat_db) {
+             std::filesystem::resize_file(fat_db, std::filesystem::file_size(fat_db) - 1000);
+           }},
+      };
+  for (const auto& [what, damage] : files) {
+    SCOPED_TRACE(what);
+    auto world = [&, damage = damage](ScanWorld& s) {
+      s.Add("http://www.example.org/a.html", "M0000001.HTM");
+      s.Add("http://www.example.org/b.html", "M0000002.HTM");
+      s.Add("http://www.example.org/long?" + std::string(200, 'x'), "M0000003.HTM");
+      s.profile.fat_options.hash_file = damage != nullptr;
+      s.make_fat_db = damage;
+    };
+    ScanWorld plain, exact;
+    world(plain);
+    world(exact);
+    plain.Scan("hfgtasnb");
+    exact.Scan("hfgtasnbe");
+    EXPECT_EQ(exact.count, 2);
+    EXPECT_EQ(exact.Page(), plain.Page());
+    ASSERT_EQ(exact.w.ui.boxes.size(), 1u);
+    EXPECT_EQ(exact.w.ui.boxes[0].text, cacheindex::kExactIndexFallbackText);
+  }
+}
+
+}  // namespace
