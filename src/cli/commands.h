@@ -32,6 +32,10 @@ struct CommandRegistrar {
   }
 };
 
+// Switches run letters on for every run of this command, as letters in the
+// program's first argument do.
+void AddRunLetters(CommandContext& ctx, const std::string& letters);
+
 // Prints "surfkeep-cli: MESSAGE" and the usage on stderr; returns 2.
 int UsageError(const std::string& message);
 

@@ -54,6 +54,11 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+void AddRunLetters(CommandContext& ctx, const std::string& letters) {
+  std::string& first = ctx.app.cmdline.args[0];
+  first = letters + first;
+}
+
 namespace {
 
 struct Options {

@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 
+#include "cache_run_world.h"
 #include "cacheindex/cache_scanner.h"
 #include "library_hash_file.h"
-#include "cache_run_world.h"
 
 namespace {
 
@@ -217,6 +218,48 @@ TEST(ExactIndex, AFileThatIsNoHashFileIsScannedByTheBytePatternAfterABox) {
     ASSERT_EQ(exact.w.ui.boxes.size(), 1u);
     EXPECT_EQ(exact.w.ui.boxes[0].text, cacheindex::kExactIndexFallbackText);
   }
+}
+
+// A real site's addresses (the third-party corpus beside the project, when it
+// is there), stored by the library as a browser stores what it fetched: the
+// byte pattern and the exact reading list the same documents.
+TEST(ExactIndex, ARealSitesCacheGivesTheSameListBothWays) {
+  SKIP_WITHOUT_LIBRARY();
+  const char* source = std::getenv("SURFKEEP_SOURCE_DIR");
+  const std::filesystem::path site = std::filesystem::path(source ? source : "") / ".." / "shared" /
+                                     "corpus" / "sites" / "w3c-libwww";
+  if (!source || !std::filesystem::exists(site / "urls.tsv")) GTEST_SKIP() << "no corpus";
+  std::vector<CacheRecord> records;
+  std::ifstream urls(site / "urls.tsv");
+  for (std::string line; std::getline(urls, line);) {
+    const std::size_t tab = line.find('\t'), tab2 = line.find('\t', tab + 1);
+    CacheRecord r;
+    r.url = line.substr(0, tab);
+    r.content_type = line.substr(tab + 1, tab2 - tab - 1);
+    r.cache_name = navfixture::CacheNameFor(static_cast<unsigned>(records.size() + 1), r.url);
+    r.content_length =
+        static_cast<int32_t>(std::filesystem::file_size(site / line.substr(tab2 + 1)));
+    records.push_back(r);
+  }
+  ASSERT_GT(records.size(), 100u);
+  auto world = [&](ScanWorld& s) {
+    s.make_fat_db = [&](const std::filesystem::path& fat_db) {
+      std::filesystem::remove(fat_db);
+      LibraryHashFile db(fat_db);
+      for (const CacheRecord& r : records) db.Store(r);
+      db.StoreCacheInfo(0, static_cast<int32_t>(records.size()));
+      for (const CacheRecord& r : records)
+        std::ofstream(navfixture::CacheFilePath(fat_db.parent_path().parent_path(), r.cache_name))
+            << "<TITLE>" << r.url << "</TITLE>";
+    };
+  };
+  ScanWorld bytes, exact;
+  world(bytes);
+  world(exact);
+  bytes.Scan("hfgpu");
+  exact.Scan("hfgpue");
+  EXPECT_EQ(exact.count, static_cast<int>(records.size()));
+  EXPECT_EQ(Listed(exact), Listed(bytes));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(HashFileReader, ListsWhatTheLibraryStoredInItsOrder) {
   testing_support::TempDir tmp;
   int complete_orders = 0;
   for (const Layout layout : {Layout{512, false}, Layout{512, true}, Layout{4096, false},
-                              Layout{4096, true}, Layout{1024, false}}) {
+                              Layout{4096, true}, Layout{1024, false}, Layout{256, true}}) {
     for (unsigned seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(testing::Message() << "page " << layout.page_size << " big-endian "
                                       << layout.big_endian << " seed " << seed);

@@ -72,6 +72,48 @@ TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   EXPECT_TRUE(fs::exists(tmp.path() / "mine"));
 }
 
+// The demo's FAT.DB read as the database file it is: the POST answer, the
+// SSL page and the long address that the byte pattern cannot reach are
+// listed too; the stale copy of a record in the file's free space is not.
+TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "demo";
+  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
+  Result r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
+                                     SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string cli = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
+  const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";
+  auto scan = [&](std::vector<std::string> options) {
+    std::vector<std::string> argv = {cli,        "--prefix", prefix.string(),
+                                     "--answer", "cancel",   "scan-cache"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return RunProgram(tmp.path(), argv);
+  };
+  r = scan({});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string by_pattern = Slurp(page);
+  r = scan({"--exact"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("[Surfkeep Result] 27 addresses found"), std::string::npos) << r.err;
+  const std::string exact = Slurp(page);
+  for (const char* href :
+       {"HREF=\"https://shop.example.com/account.html\"",
+        "HREF=\"http://news.example.net/forms/subscribe.cgi\"",
+        "HREF=\"http://docs.example.org/guide/search?q=heron+egret+bittern+grebe+coot+moorhen+"
+        "kingfisher&chapter=all&format=long&sort=name\""}) {
+    EXPECT_EQ(by_pattern.find(href), std::string::npos) << href;
+    EXPECT_NE(exact.find(href), std::string::npos) << href;
+  }
+  EXPECT_NE(by_pattern.find("events.html?month=june"), std::string::npos);
+  EXPECT_EQ(exact.find("events.html?month=june"), std::string::npos);
+  // The option holds for that run only.
+  r = scan({});
+  EXPECT_EQ(Slurp(page), by_pattern);
+  r = scan({"--fast"});
+  EXPECT_EQ(r.code, 2);
+}
+
 TEST(CliScanTest, AboutPrintsTheBoxTexts) {
   testing_support::TempDir tmp;
   Result r = RunProgram(tmp.path(), {SURFKEEP_CLI_PATH, "--prefix", (tmp.path() / "p").string(),
