@@ -21,12 +21,17 @@ using testing_support::RunProgram;
 using testing_support::Slurp;
 using Result = testing_support::ProgramResult;
 
+// The demo script, run in tmp: it makes the demo prefix and scans it.
+Result RunDemo(const fs::path& tmp, const fs::path& prefix) {
+  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
+  return RunProgram(tmp, {"/bin/sh", script.string(), "--no-build", "--build-dir",
+                          SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+}
+
 TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   testing_support::TempDir tmp;
   const fs::path prefix = tmp.path() / "demo";
-  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
-  Result r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
-                                     SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+  Result r = RunDemo(tmp.path(), prefix);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
 
   std::smatch m;
@@ -66,8 +71,7 @@ TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   // A second run of the script makes its prefix afresh; a folder it did not
   // make is refused.
   fs::create_directories(tmp.path() / "mine");
-  r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
-                              SURFKEEP_BUILD_ROOT, "--prefix", (tmp.path() / "mine").string()});
+  r = RunDemo(tmp.path(), tmp.path() / "mine");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(fs::exists(tmp.path() / "mine"));
 }
@@ -78,9 +82,7 @@ TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
 TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
   testing_support::TempDir tmp;
   const fs::path prefix = tmp.path() / "demo";
-  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
-  Result r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
-                                     SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+  Result r = RunDemo(tmp.path(), prefix);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::string cli = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
   const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";

@@ -1,10 +1,9 @@
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 
+#include "library_hash_file.h"
 #include "navfixture.h"
 #include "record_probe.h"
 #include "support/test_world.h"
@@ -48,60 +47,27 @@ TEST(HashFile, HeaderPagesAndEveryPairInOnePiece) {
 
 // The database library that wrote such files (Debian's libdb1-compat), when
 // it is installed: it must open the file and find every key it lists.
-struct Dbt {
-  void* data;
-  std::size_t size;
-};
-struct Db {
-  int type;
-  int (*close)(Db*);
-  int (*del)(const Db*, const Dbt*, unsigned);
-  int (*get)(const Db*, const Dbt*, Dbt*, unsigned);
-  int (*put)(const Db*, Dbt*, const Dbt*, unsigned);
-  int (*seq)(const Db*, Dbt*, Dbt*, unsigned);
-  int (*sync)(const Db*, unsigned);
-  void* internal;
-  int (*fd)(const Db*);
-};
-using DbOpen = Db* (*)(const char*, int, int, int, const void*);
-constexpr int kHashType = 1;
-constexpr unsigned kFirst = 3, kNext = 7;
-
 TEST(HashFile, TheDatabaseLibraryReadsItBack) {
-  void* lib = dlopen("libdb1.so.2", RTLD_NOW);
-  if (!lib) GTEST_SKIP() << "libdb1-compat is not installed";
-  auto open = reinterpret_cast<DbOpen>(dlsym(lib, "__dbopen"));
-  ASSERT_NE(open, nullptr);
+  if (!navfixture::LibraryHashFile::Available()) GTEST_SKIP() << "libdb1-compat is not installed";
   testing_support::TempDir tmp;
   for (const Profile& p :
        {navfixture::DemoProfile(), HashProfile(navfixture::SyntheticProfile(3000, 12, 2))}) {
-    const std::string file = (tmp.path() / "FAT.DB").string();
+    const auto file = tmp.path() / "FAT.DB";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << BuildFatDb(p.records, p.fat_options);
-    Db* db = open(file.c_str(), O_RDONLY, 0, kHashType, nullptr);
-    ASSERT_NE(db, nullptr);
-    std::vector<std::pair<std::string, std::string>> pairs;
-    Dbt key{}, value{};
-    for (int rc = db->seq(db, &key, &value, kFirst); rc == 0; rc = db->seq(db, &key, &value, kNext))
-      pairs.emplace_back(std::string(static_cast<char*>(key.data), key.size),
-                         std::string(static_cast<char*>(value.data), value.size));
-    EXPECT_EQ(pairs.size(), p.records.size() + 3);
+    navfixture::LibraryHashFile db(file);
+    EXPECT_EQ(db.Pairs().size(), p.records.size() + 3);
     std::size_t matched = 0;
     for (const auto& r : p.records) {
-      const std::string k = navfixture::EncodeKey(r);
-      Dbt want{const_cast<char*>(k.data()), k.size()}, got{};
-      ASSERT_EQ(db->get(db, &want, &got, 0), 0) << r.url;
-      EXPECT_EQ(std::string(static_cast<char*>(got.data), got.size), navfixture::EncodeData(r));
+      std::string got;
+      ASSERT_TRUE(db.Get(navfixture::EncodeKey(r), got)) << r.url;
+      EXPECT_EQ(got, navfixture::EncodeData(r));
       ++matched;
     }
-    const std::string name = "INT_ExternalCacheNameString";
-    Dbt want{const_cast<char*>(name.data()), name.size()}, got{};
-    ASSERT_EQ(db->get(db, &want, &got, 0), 0);
-    EXPECT_EQ(std::string(static_cast<char*>(got.data), got.size),
-              std::string("Netscape Internal Disk Cache") + '\0');
+    std::string got;
+    ASSERT_TRUE(db.Get("INT_ExternalCacheNameString", got));
+    EXPECT_EQ(got, std::string("Netscape Internal Disk Cache") + '\0');
     EXPECT_EQ(matched, p.records.size());
-    db->close(db);
   }
-  dlclose(lib);
 }
 
 }  // namespace
