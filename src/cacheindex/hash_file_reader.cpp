@@ -54,9 +54,8 @@ struct Header {
   bool big_endian_pages = false;
 };
 
-uint32_t Field32(const unsigned char* p, bool big_endian) {
-  return big_endian ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]
-                    : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+uint32_t BigEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
 // The smallest i with 2^i >= n.
@@ -99,7 +98,7 @@ class HashFile {
     if (read_(0, h.data(), kHeaderBytes) != static_cast<long>(kHeaderBytes)) {
       return Fail("the header cannot be read");
     }
-    auto field = [&](int i) { return Field32(h.data() + 4 * i, true); };
+    auto field = [&](int i) { return BigEndian32(h.data() + 4 * i); };
     if (field(kMagicField) != kMagic) return Fail("not a hash file");
     const uint32_t version = field(kVersion);
     if (version != 1 && version != 2) return Fail("unknown hash file version");
