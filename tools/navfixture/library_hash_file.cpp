@@ -48,12 +48,11 @@ struct LibraryHashFile::Library {
   DbOpen open = nullptr;
 };
 
+// The library is never unloaded: it keeps buffers of its own until the
+// process ends, and a leak check must still see that they are its own.
 bool LibraryHashFile::Available() {
   void* handle = dlopen("libdb1.so.2", RTLD_NOW);
-  if (!handle) return false;
-  const bool found = dlsym(handle, "__dbopen") != nullptr;
-  dlclose(handle);
-  return found;
+  return handle && dlsym(handle, "__dbopen") != nullptr;
 }
 
 LibraryHashFile::LibraryHashFile(const std::filesystem::path& file,
@@ -62,7 +61,6 @@ LibraryHashFile::LibraryHashFile(const std::filesystem::path& file,
   lib_->handle = dlopen("libdb1.so.2", RTLD_NOW);
   if (lib_->handle) lib_->open = reinterpret_cast<DbOpen>(dlsym(lib_->handle, "__dbopen"));
   if (!lib_->open) {
-    if (lib_->handle) dlclose(lib_->handle);
     delete lib_;
     throw std::runtime_error("libdb1-compat is not installed");
   }
@@ -71,7 +69,6 @@ LibraryHashFile::LibraryHashFile(const std::filesystem::path& file,
   info.lorder = options.big_endian ? 4321 : 1234;
   db_ = lib_->open(file.c_str(), O_RDWR | O_CREAT, 0644, kHashType, &info);
   if (!db_) {
-    dlclose(lib_->handle);
     delete lib_;
     throw std::runtime_error("the database library cannot open " + file.string());
   }
@@ -79,7 +76,6 @@ LibraryHashFile::LibraryHashFile(const std::filesystem::path& file,
 
 LibraryHashFile::~LibraryHashFile() {
   Close();
-  dlclose(lib_->handle);
   delete lib_;
 }
 
