@@ -1,5 +1,6 @@
 // Fuzz target for the FAT.DB scanner. Each input is a FAT.DB; its first byte
-// also picks the run letters. Two checks per input:
+// also picks the run letters (and a hash file's start the exact reading).
+// Two checks per input:
 //  - the record search, in each form this processor runs, finds exactly what
 //    the step-by-step search finds, with 4096-byte blocks and with small
 //    ones, on the input and on the input followed by zero bytes (the search
@@ -96,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pick & 16) letters += 's';
   if (pick & 32) letters += 'd';
   if (pick & 64) letters += 'w';
+  // The exact reading (with its fall-back to the byte search) for inputs that
+  // begin like a hash file, and for some others.
+  if ((pick & 128) || bytes.starts_with(std::string_view("\0\x06\x15\x61", 4))) letters += 'e';
   shell::ParseRunLetters(w.app, letters);
   {
     std::ofstream fat(w.env.ToHost("C:\\NAV\\CACHE\\FAT.DB"), std::ios::binary | std::ios::trunc);
