@@ -176,6 +176,18 @@ TEST(ExactIndex, EveryLiveRecordOfSeveralSessionsOnceAndNoStaleOne) {
   }
   EXPECT_EQ(table_order, library_order);
 
+  // A save run takes the same entries into its table; the long addresses
+  // count but are not kept, as in the byte scan.
+  ScanWorld saving;
+  BrowsingHistory again;
+  saving.make_fat_db = [&](const std::filesystem::path& fat_db) { again.Sessions(fat_db); };
+  saving.Scan("hfgpuel");
+  std::multiset<std::string> kept;
+  for (const std::string& url : expected)
+    if (url.size() <= 150) kept.insert(url);
+  EXPECT_EQ(Listed(saving), kept);
+  EXPECT_EQ(saving.count, exact.count);
+
   // The byte pattern, on the same file, finds fewer of them: not the long
   // addresses, the SSL pages or the POST answers.
   ScanWorld bytes;
