@@ -5,7 +5,8 @@
 //  - The whole cache index (scan, table, sort, page with titles) for 3000
 //    distinct entries in each sort order, against a baseline that does the
 //    same I/O and nothing else: read FAT.DB, stat every cache file, read the
-//    first 4096 bytes of each, write a page of the same size.
+//    first 4096 bytes of each, write a page of the same size; and on a hash
+//    file of the same documents, by the byte scan and by the exact reading.
 //  - 10 000 existence tests of missing names in a folder of 3000 files, as
 //    one command makes them (the folder listed once) and one by one.
 // Each run, like the scan command, keeps the folder listings while it lasts.
@@ -167,8 +168,21 @@ void RunCacheIndex(BenchWorld& w, const char* letters, int& result) {
   cacheindex::BuildCacheIndex(w.app, result, saving);
 }
 
-void BM_CacheIndex3000(benchmark::State& state, const char* letters) {
-  BenchWorld& w = Cache3000();
+// The same documents in a hash file laid out as the database library lays it
+// out, for the exact reading beside the byte scan.
+BenchWorld& Cache3000HashFile() {
+  static BenchWorld w("c3000h");
+  static const bool written = [] {
+    navfixture::Profile p = navfixture::SyntheticProfile(3000, 40, 5);
+    p.fat_options.hash_file = true;
+    navfixture::WriteProfile(w.Host("C:\\NAV\\"), p);
+    return true;
+  }();
+  (void)written;
+  return w;
+}
+
+void CacheIndexRuns(benchmark::State& state, BenchWorld& w, const char* letters) {
   int result = 0;
   RunCacheIndex(w, letters, result);  // warm the page cache
   for (auto _ : state) {
@@ -178,6 +192,14 @@ void BM_CacheIndex3000(benchmark::State& state, const char* letters) {
   if (result != 3000) state.SkipWithError("not every entry was listed");
   state.counters["entries"] = result;
 }
+void BM_CacheIndex3000(benchmark::State& state, const char* letters) {
+  CacheIndexRuns(state, Cache3000(), letters);
+}
+void BM_CacheIndex3000HashFile(benchmark::State& state, const char* letters) {
+  CacheIndexRuns(state, Cache3000HashFile(), letters);
+}
+BENCHMARK_CAPTURE(BM_CacheIndex3000HashFile, byte_scan, "hfgtasnbu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CacheIndex3000HashFile, exact, "hfgtasnbue")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CacheIndex3000, unsorted, "hfgtasnbu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CacheIndex3000, by_server, "hfgtasnb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CacheIndex3000, by_date, "hfgtasnbd")->Unit(benchmark::kMillisecond);
