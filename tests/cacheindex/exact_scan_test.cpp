@@ -203,14 +203,25 @@ TEST(ExactIndex, EveryLiveRecordOfSeveralSessionsOnceAndNoStaleOne) {
 }
 
 TEST(ExactIndex, AFileThatIsNoHashFileIsScannedByTheBytePatternAfterABox) {
-  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
-      files = {
-          {"records on pages without buckets", nullptr},
-          {"a hash file cut inside a page",
-           [](const std::filesystem::path& fat_db) {
-             std::filesystem::resize_file(fat_db, std::filesystem::file_size(fat_db) - 1000);
-           }},
-      };
+  std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> files = {
+      {"records on pages without buckets", nullptr},
+      {"a hash file cut inside a page",
+       [](const std::filesystem::path& fat_db) {
+         std::filesystem::resize_file(fat_db, std::filesystem::file_size(fat_db) - 1000);
+       }},
+  };
+  if (LibraryHashFile::Available()) {
+    // A sound hash file holding a record of a format this reading does not know.
+    files.push_back({"a record of another format", [](const std::filesystem::path& fat_db) {
+                       LibraryHashFile db(fat_db);
+                       CacheRecord r;
+                       r.url = "http://www.example.org/c.html";
+                       r.cache_name = "M0000004.HTM";
+                       std::string data = navfixture::EncodeData(r);
+                       data[4] = 5;  // format version 5
+                       db.Put(navfixture::EncodeKey(r), data);
+                     }});
+  }
   for (const auto& [what, damage] : files) {
     SCOPED_TRACE(what);
     auto world = [&, damage = damage](ScanWorld& s) {
