@@ -114,6 +114,14 @@ TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
   EXPECT_EQ(Slurp(page), by_pattern);
   r = scan({"--fast"});
   EXPECT_EQ(r.code, 2);
+
+  // The option letter of the options dialog's "exact index" box does the same
+  // for every run.
+  r = RunProgram(tmp.path(),
+                 {cli, "--prefix", prefix.string(), "set-options", "--on", "e", "--save"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = scan({});
+  EXPECT_EQ(Slurp(page), exact);
 }
 
 TEST(CliScanTest, AboutPrintsTheBoxTexts) {
