@@ -3,6 +3,7 @@
 // &Saved pages".
 //
 //   save ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links]
+//        [--exact]
 #include "cli/commands.h"
 #include "shell/settings.h"
 
@@ -18,6 +19,7 @@ struct SaveChoices {
   bool follow = false;
   bool delete_existing = false;
   bool keep_links = false;
+  bool exact = false;
 };
 
 // Returns an empty text, or the usage error.
@@ -39,6 +41,8 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
       c.delete_existing = true;
     } else if (w == "--keep-links") {
       c.keep_links = true;
+    } else if (w == "--exact") {
+      c.exact = true;
     } else if (!address_given && (w.empty() || w[0] != '-' || w == "-")) {
       c.address = w;
       address_given = true;
@@ -52,7 +56,9 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
 }
 
 CommandRegistrar save_command(
-    "save", "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links]",
+    "save",
+    "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links] "
+    "[--exact]",
     [](CommandContext& ctx) {
       SaveChoices c;
       if (std::string error = ParseSave(ctx.options, c); !error.empty()) return UsageError(error);
@@ -73,6 +79,8 @@ CommandRegistrar save_command(
       const bool had_k = shell::HasLetter(app, 'k');
       const bool changed = app.settings.OptionsChanged;
       if (c.keep_links) shell::SetLetter(app, true, 'k');
+      // The exact reading of FAT.DB for this run (run letter E).
+      if (c.exact) AddRunLetters(ctx, "e");
       ctx.main_win.SavePages1Click();
       if (c.keep_links && !had_k) {
         shell::SetLetter(app, false, 'k');

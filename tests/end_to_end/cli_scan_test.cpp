@@ -76,9 +76,10 @@ TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   EXPECT_TRUE(fs::exists(tmp.path() / "mine"));
 }
 
-// The demo's FAT.DB read as the database file it is: the POST answer, the
-// SSL page and the long address that the byte pattern cannot reach are
-// listed too; the stale copy of a record in the file's free space is not.
+// The demo's FAT.DB read as the database file it is (scan-cache --exact,
+// save --exact, option letter e): the POST answer, the SSL page and the long
+// address that the byte pattern cannot reach are listed too; the stale copy
+// of a record in the file's free space is not.
 TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
   testing_support::TempDir tmp;
   const fs::path prefix = tmp.path() / "demo";
@@ -114,6 +115,24 @@ TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
   EXPECT_EQ(Slurp(page), by_pattern);
   r = scan({"--fast"});
   EXPECT_EQ(r.code, 2);
+
+  // A save request reads the file the same way: the SSL page, out of the byte
+  // pattern's reach, is saved.
+  const std::vector<std::string> save_ssl = {cli,
+                                             "--prefix",
+                                             prefix.string(),
+                                             "--answer",
+                                             "cancel",
+                                             "save",
+                                             "https://shop.example.com/",
+                                             "--dir",
+                                             "SHOP"};
+  r = RunProgram(tmp.path(), save_ssl);
+  EXPECT_NE(r.err.find("OUTPUT IS EMPTY"), std::string::npos) << r.err;
+  std::vector<std::string> save_exact = save_ssl;
+  save_exact.push_back("--exact");
+  r = RunProgram(tmp.path(), save_exact);
+  EXPECT_NE(r.err.find("[Surfkeep Result] 1 files transfered."), std::string::npos) << r.err;
 
   // The option letter of the options dialog's "exact index" box does the same
   // for every run.
