@@ -68,6 +68,9 @@ std::string CacheIndexPagePath(const shell::App& app) {
 }
 
 void RunScan(shell::App& app, const std::string& letters, int& result, SaveRequest& saving) {
+  // The run asks about the cache files and the local folder's names again
+  // and again: its lookups use folder listings kept while it lasts.
+  win::Env::ListingScope listings(app.env);
   shell::FormNavigatorDir(app);
   const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
   const std::string page = CacheIndexPagePath(app);
@@ -106,12 +109,7 @@ void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters,
   app.wait.Show();
   app.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
   int result = 0;  // every way through RunScan sets it
-  {
-    // The run asks about the cache files and the local folder's names again
-    // and again: its lookups use folder listings kept while it lasts.
-    win::Env::ListingScope listings(app.env);
-    RunScan(app, letters, result, saving);
-  }
+  RunScan(app, letters, result, saving);
   app.wait.Close();
   ReportScanResult(app, cache_mode, result, saving);
 }

@@ -41,10 +41,10 @@ char NextHigh(char c) { return c == '9' ? 'a' : static_cast<char>(c + 1); }
 
 // Whether a file (not a folder; hidden and system files too) of that name
 // lies in the local directory. Local names hold no wildcard, so one look at
-// the name answers what a search for it would.
+// the name answers what a search for it would; while the run keeps folder
+// listings the look is the listing's.
 bool Taken(shell::App& app, const std::string& folder, const std::string& name) {
-  const int attr = win::GetFileAttributes(app.env, folder + name);
-  return attr >= 0 && (attr & win::faDirectory) == 0;
+  return win::IsFileEntry(app.env, folder + name);
 }
 
 // Position of the first dot of name; one past its end when it has none.

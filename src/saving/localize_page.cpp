@@ -97,7 +97,8 @@ void LocalizePage(SaveSet& set, int e) {
   }
   const std::string page = ReadAll(app, temp);
   win::BinaryFile out;
-  if (out.Create(app.env, local) != 0)
+  // The name was just moved aside: whatever holds it now is not the page.
+  if (out.CreateNew(app.env, local) != 0)
     shell::FatalBox(app, "Unable to write localized file: " + local);
   entry.save_state = "*" + name;
   const std::string rewritten =

@@ -31,7 +31,9 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
   win::BinaryFile in;
   if (in.OpenRead(app.env, source) != 0) return kCopySourceFailed;
   win::BinaryFile out;
-  if (out.Create(app.env, destination) != 0) {
+  // The destination is a new unique name: nothing, a planted link least of
+  // all, may already hold it.
+  if (out.CreateNew(app.env, destination) != 0) {
     in.Close();
     return kCopyDestinationFailed;
   }

@@ -42,7 +42,12 @@ int BinaryFile::OpenReadWrite(const Env& env, const std::string& dos_path) {
 
 int BinaryFile::Create(const Env& env, const std::string& dos_path) {
   Close();
-  return last_error_ = OpenHost(env, dos_path, O_WRONLY | O_CREAT | O_TRUNC, fd_);
+  return last_error_ = OpenHost(env, dos_path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, fd_);
+}
+
+int BinaryFile::CreateNew(const Env& env, const std::string& dos_path) {
+  Close();
+  return last_error_ = OpenHost(env, dos_path, O_WRONLY | O_CREAT | O_EXCL, fd_);
 }
 
 long BinaryFile::Read(void* buffer, long count) {

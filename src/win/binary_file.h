@@ -20,11 +20,14 @@ class BinaryFile {
 
   // Each returns 0 or a DOS error code. OpenRead shares the file with other
   // readers and writers; Create makes a new file or empties an existing one
-  // in place (a file the program leaves for others is written through
-  // AtomicFile or WholeFileWriter instead, whole or not at all).
+  // in place, never through a symbolic link (refused with 5); CreateNew makes
+  // a file that must not exist yet (80 when anything, a link included, holds
+  // the name). A file the program leaves for others is written through
+  // AtomicFile or WholeFileWriter instead, whole or not at all.
   int OpenRead(const Env& env, const std::string& dos_path);
   int OpenReadWrite(const Env& env, const std::string& dos_path);
   int Create(const Env& env, const std::string& dos_path);
+  int CreateNew(const Env& env, const std::string& dos_path);
 
   // Bytes read (0 at the end), or -1 with LastError() set. Fewer than count
   // only at the end of the file.

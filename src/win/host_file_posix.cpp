@@ -80,19 +80,29 @@ namespace {
 // for openat, or -1.
 int OpenRegularIn(const fs::path& host, int flags, int& fd, bool known_regular, int folder) {
   fd = -1;
+  if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+    // A new file: the open itself refuses whatever holds the name (a link,
+    // a FIFO, a device), so nothing needs a look before or after it.
+    const int open_flags = flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    const int f = folder >= 0 ? ::openat(folder, host.filename().c_str(), open_flags, 0666)
+                              : ::open(host.c_str(), open_flags, 0666);
+    if (f < 0) return OpenError(host, errno);
+    fd = f;
+    return kNoError;
+  }
   struct stat st;
   if (!known_regular && StatHost(host, st) && !S_ISREG(st.st_mode)) return kAccessDenied;
   // Opened without waiting, and looked at again: the name may have changed.
   const int open_flags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int f = folder >= 0 ? ::openat(folder, host.filename().c_str(), open_flags, 0666)
                       : ::open(host.c_str(), open_flags, 0666);
-  if (f < 0) return OpenError(host, errno);
+  // A symbolic link met where O_NOFOLLOW forbids one.
+  if (f < 0) return OpenError(host, errno == ELOOP && (flags & O_NOFOLLOW) ? EACCES : errno);
   if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(f);
     return kAccessDenied;
   }
-  int fl = ::fcntl(f, F_GETFL);
-  if (fl >= 0) ::fcntl(f, F_SETFL, fl & ~O_NONBLOCK);
+  // O_NONBLOCK stays: it changes nothing for a regular file.
   fd = f;
   return kNoError;
 }
@@ -110,12 +120,14 @@ int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
   fs::path host = env.ToHost(dos_path, kind, &folder);
   if (host.empty()) return kPathNotFound;
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
   struct stat st;
-  if (!reading && StatHost(host, st) && NoWriteBits(st)) return kAccessDenied;
+  if (!reading && !exclusive && StatHost(host, st) && NoWriteBits(st)) return kAccessDenied;
   // A file read in a listed folder: known to be a regular file, and opened
-  // through its folder without walking the whole path again.
+  // through its folder without walking the whole path again (as is a new
+  // file made there).
   const bool listed = reading && kind == EntryKind::kFile;
-  const int rc = OpenRegularIn(host, flags, fd, listed, reading ? folder : -1);
+  const int rc = OpenRegularIn(host, flags, fd, listed, reading || exclusive ? folder : -1);
   // Gone although its folder's listing may still show it.
   if ((rc == kFileNotFound || rc == kPathNotFound) && kind != EntryKind::kMissing) {
     env.Listings().Forget(host.parent_path());

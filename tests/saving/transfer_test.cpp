@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "save_world.h"
 
@@ -25,10 +26,18 @@ TEST(BlockCopyTest, CopiesEveryByteAndCounts) {
   EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN"), kCopyDone);
   EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
   EXPECT_EQ(w.app.save.TransferredBytes, 40005);
-  // An existing destination is emptied first.
+  // The destination is always a new name: an existing file, or a symbolic
+  // link planted under that name, is not written into or through.
   w.WriteFile("C:\\EMPTY", "");
-  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDone);
-  EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), "");
+  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDestinationFailed);
+  EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
+  w.WriteFile("C:\\VICTIM.TXT", "keep");
+  std::filesystem::create_symlink(w.Host("C:\\VICTIM.TXT"), w.Host("C:\\") / "LINK.BIN");
+  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\LINK.BIN"), kCopyDestinationFailed);
+  EXPECT_EQ(w.ReadFile("C:\\VICTIM.TXT"), "keep");
+  std::filesystem::create_symlink(w.Host("C:\\") / "NOT-YET.TXT", w.Host("C:\\") / "DANGLING.BIN");
+  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\DANGLING.BIN"), kCopyDestinationFailed);
+  EXPECT_FALSE(std::filesystem::exists(w.Host("C:\\") / "NOT-YET.TXT"));
   EXPECT_EQ(BlockCopy(w.app, "C:\\MISSING", "C:\\OUT2.BIN"), kCopySourceFailed);
   EXPECT_FALSE(w.Exists("C:\\OUT2.BIN"));
   EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\NO\\SUCH\\OUT"), kCopyDestinationFailed);

@@ -43,6 +43,41 @@ TEST(BinaryFileTest, BlockReadsAndWrites) {
   EXPECT_EQ(in.OpenRead(w.env, "C:\\WINDOWS"), win::kAccessDenied);
 }
 
+// Create empties a file in place but never writes through a symbolic link
+// (to a file or to nothing yet); CreateNew takes only a name nothing holds.
+TEST(BinaryFileTest, CreateWritesThroughNoLink) {
+  TestWorld w;
+  w.WriteFile("C:\\VICTIM.TXT", "keep");
+  fs::create_symlink(w.Host("C:\\VICTIM.TXT"), w.Host("C:\\") / "LINK.DAT");
+  fs::create_symlink(w.Host("C:\\") / "NEW.TXT", w.Host("C:\\") / "DANGLING.DAT");
+  w.WriteFile("C:\\OLD.DAT", "old");
+  struct Case {
+    const char* path;
+    bool exclusive;
+    int rc;
+  } cases[] = {
+      {"C:\\LINK.DAT", false, win::kAccessDenied},
+      {"C:\\DANGLING.DAT", false, win::kAccessDenied},
+      {"C:\\LINK.DAT", true, win::kAlreadyExists},
+      {"C:\\DANGLING.DAT", true, win::kAlreadyExists},
+      {"C:\\OLD.DAT", true, win::kAlreadyExists},
+      {"C:\\OLD.DAT", false, 0},
+      {"C:\\FRESH.DAT", true, 0},
+  };
+  for (const Case& c : cases) {
+    win::BinaryFile out;
+    const int rc = c.exclusive ? out.CreateNew(w.env, c.path) : out.Create(w.env, c.path);
+    EXPECT_EQ(rc, c.rc) << c.path << " exclusive " << c.exclusive;
+    if (rc == 0) {
+      EXPECT_EQ(out.Write("x", 1), 1);
+    }
+  }
+  EXPECT_EQ(w.ReadFile("C:\\VICTIM.TXT"), "keep");
+  EXPECT_FALSE(fs::exists(w.Host("C:\\") / "NEW.TXT"));
+  EXPECT_EQ(w.ReadFile("C:\\OLD.DAT"), "x");
+  EXPECT_EQ(w.ReadFile("C:\\FRESH.DAT"), "x");
+}
+
 TEST(BinaryFileTest, WriteToAFullDiskFails) {
   TestWorld w;
   w.WriteFile("C:\\FULL.DAT", "");
