@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <set>
 
 #include "pages/signature_footer.h"
 #include "save_world.h"
 #include "saving/localize_page.h"
 #include "saving/save_set.h"
+#include "saving/transfer.h"
+#include "win/ascii.h"
+#include "win/env.h"
 
 namespace saving {
 namespace {
@@ -135,6 +139,39 @@ TEST(SaveRunTest, PicturesListedWithPAndUniqueNamesInLinks) {
   EXPECT_TRUE(Has(w.Local(p1), "<A HREF=page2.htm>*Next</A>"));
   EXPECT_TRUE(Has(w.Index(), "HREF=\"x.gif\""));  // P lists the picture
   EXPECT_EQ(w.table[gif].save_state.str(), "-x.gif");
+}
+
+// A run keeps folder listings while it lasts: every file it makes, renames
+// or removes in the local folder must show in them, or a later name would be
+// taken as free. Same names in one run (in other cases too), the rewrite's
+// move aside and back, the save index page, then one more transfer into the
+// same folder (its name cut to one a page took) while they are still kept.
+TEST(SaveRunTest, KeptListingsSeeEveryFileTheRunMakes) {
+  SaveWorld w;
+  win::Env::ListingScope listings(w.app.env);
+  const std::string dir = std::string(kLocalDir) + "\\";
+  const int pages[] = {
+      w.AddPage("http://s.org/page2.htm", "<TITLE>s</TITLE>s"),
+      w.AddPage("http://t.org/page2.htm", "<TITLE>t</TITLE>t"),
+      w.AddPage("http://u.org/PAGE2.HTM", "<TITLE>u</TITLE>u"),
+      w.AddPage("http://v.org/_index0a.htm", "<TITLE>v</TITLE>v"),
+  };
+  EXPECT_EQ(w.Run("t"), 4);
+  EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0a.HTM");
+  const int late = w.AddPage("http://w.org/_INDEX0a.HTM", "late");
+  TransferEntry(w.app, w.table, late);
+  std::set<std::string> folded;
+  for (int i : pages) {
+    const std::string name = w.LocalName(i);
+    EXPECT_TRUE(folded.insert(win::UpperAscii(name)).second) << name;
+    const std::string own(1, w.table[i].address.str()[7]);  // the server's letter
+    EXPECT_TRUE(Has(w.Local(i), "<TITLE>" + own + "</TITLE>" + own)) << name << ": " << w.Local(i);
+  }
+  EXPECT_TRUE(folded.insert(win::UpperAscii(w.LocalName(late))).second) << w.LocalName(late);
+  EXPECT_EQ(w.Local(late), "late");
+  EXPECT_TRUE(Has(w.Index(), "<LI><A HREF=\"_index0.htm\"> <b>v</b></A></UL>")) << w.Index();
+  EXPECT_FALSE(w.Exists(dir + kRewriteTempName));
+  EXPECT_TRUE(w.ui.boxes.empty());
 }
 
 TEST(SaveRunTest, KeptDirectoryGetsTheNextIndexAndListsTheOlderOnes) {
