@@ -26,14 +26,15 @@ std::string RightAligned(const std::string& url) {
 
 }  // namespace
 
-int BlockCopy(shell::App& app, const std::string& source, const std::string& destination) {
+int BlockCopy(shell::App& app, const std::string& source, const std::string& destination,
+              CopyTarget target) {
   Trace(app, "\r\n" + source + " -copy-> " + destination + "\r\n");
   win::BinaryFile in;
   if (in.OpenRead(app.env, source) != 0) return kCopySourceFailed;
   win::BinaryFile out;
-  // The destination is a new unique name: nothing, a planted link least of
-  // all, may already hold it.
-  if (out.CreateNew(app.env, destination) != 0) {
+  const int created = target == CopyTarget::kNewName ? out.CreateNew(app.env, destination)
+                                                     : out.Create(app.env, destination);
+  if (created != 0) {
     in.Close();
     return kCopyDestinationFailed;
   }
@@ -77,8 +78,10 @@ void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i) {
   const std::string cache_name = entry.name.str();
   int code = kCopySourceFailed;
   if (CacheNameStaysInCache(cache_name)) {
+    // The name was just made unique: nothing, a planted link least of all,
+    // may hold it.
     code = BlockCopy(app, app.settings.NavigatorDir + "CACHE\\" + cache_name,
-                     app.save.LocalDir + "\\" + name);
+                     app.save.LocalDir + "\\" + name, CopyTarget::kNewName);
   }
   if (code == kCopyDone) {
     entry.save_state = "-" + name;

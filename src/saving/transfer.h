@@ -21,10 +21,16 @@ enum CopyCode : int {
   kCopyDestinationFailed = 101,  // the destination cannot be created or written
 };
 
+// How a copy's destination is made: an existing file of that name emptied
+// in place, or (for a name just made unique) only where nothing holds it.
+// Neither writes through a symbolic link.
+enum class CopyTarget { kReplace, kNewName };
+
 // Copies source to destination in blocks of 16384 bytes, adding the bytes
 // written (a partly written block included) to app.save.TransferredBytes. A
 // destination left partly written by a failure stays.
-int BlockCopy(shell::App& app, const std::string& source, const std::string& destination);
+int BlockCopy(shell::App& app, const std::string& source, const std::string& destination,
+              CopyTarget target = CopyTarget::kReplace);
 
 // True when a cache file name names a file inside the cache folder: no path
 // separator, no drive colon, not "." or "..". Other names are neither read nor

@@ -26,18 +26,24 @@ TEST(BlockCopyTest, CopiesEveryByteAndCounts) {
   EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN"), kCopyDone);
   EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
   EXPECT_EQ(w.app.save.TransferredBytes, 40005);
-  // The destination is always a new name: an existing file, or a symbolic
-  // link planted under that name, is not written into or through.
+  // An existing destination is emptied first, but one made for a new name
+  // must not exist; neither writes through a symbolic link planted there.
   w.WriteFile("C:\\EMPTY", "");
-  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDestinationFailed);
+  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN", CopyTarget::kNewName),
+            kCopyDestinationFailed);
   EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
+  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDone);
+  EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), "");
   w.WriteFile("C:\\VICTIM.TXT", "keep");
-  std::filesystem::create_symlink(w.Host("C:\\VICTIM.TXT"), w.Host("C:\\") / "LINK.BIN");
-  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\LINK.BIN"), kCopyDestinationFailed);
+  const std::filesystem::path root = w.Host("C:\\");
+  std::filesystem::create_symlink(root / "VICTIM.TXT", root / "LINK.BIN");
+  std::filesystem::create_symlink(root / "NOT-YET.TXT", root / "DANGLING.BIN");
+  for (CopyTarget target : {CopyTarget::kReplace, CopyTarget::kNewName}) {
+    EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\LINK.BIN", target), kCopyDestinationFailed);
+    EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\DANGLING.BIN", target), kCopyDestinationFailed);
+  }
   EXPECT_EQ(w.ReadFile("C:\\VICTIM.TXT"), "keep");
-  std::filesystem::create_symlink(w.Host("C:\\") / "NOT-YET.TXT", w.Host("C:\\") / "DANGLING.BIN");
-  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\DANGLING.BIN"), kCopyDestinationFailed);
-  EXPECT_FALSE(std::filesystem::exists(w.Host("C:\\") / "NOT-YET.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(root / "NOT-YET.TXT"));
   EXPECT_EQ(BlockCopy(w.app, "C:\\MISSING", "C:\\OUT2.BIN"), kCopySourceFailed);
   EXPECT_FALSE(w.Exists("C:\\OUT2.BIN"));
   EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\NO\\SUCH\\OUT"), kCopyDestinationFailed);
