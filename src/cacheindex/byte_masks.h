@@ -26,10 +26,17 @@ struct Portable {
     for (int i = 0; i < 32; ++i) m |= static_cast<uint32_t>(p[i] >= lo && p[i] <= hi) << i;
     return m;
   }
-  // Bytes with a value from lo to hi, or equal to b.
-  static uint32_t InRangeOr32(const unsigned char* p, unsigned char lo, unsigned char hi,
-                              unsigned char b) {
-    return InRange32(p, lo, hi) | Equal32(p, b);
+  // Bytes that begin one of the pairs "ht", "go", "ft" and "M0" with the
+  // byte after them (reads 33 bytes).
+  static uint32_t AddressPairs32(const unsigned char* p) {
+    uint32_t m = 0;
+    for (int i = 0; i < 32; ++i) {
+      const unsigned char a = p[i], b = p[i + 1];
+      const bool pair =
+          ((a == 'h' || a == 'f') && b == 't') || (a == 'g' && b == 'o') || (a == 'M' && b == '0');
+      m |= static_cast<uint32_t>(pair) << i;
+    }
+    return m;
   }
   static void Copy32(char* to, const unsigned char* from) { std::memcpy(to, from, 32); }
 };
@@ -57,12 +64,17 @@ struct Sse2 {
   static uint32_t InRange32(const unsigned char* p, unsigned char lo, unsigned char hi) {
     return Bits(InRangeBytes(Load(p), lo, hi), InRangeBytes(Load(p + 16), lo, hi));
   }
-  static uint32_t InRangeOr32(const unsigned char* p, unsigned char lo, unsigned char hi,
-                              unsigned char b) {
-    const __m128i v = Load(p);
-    const __m128i w = Load(p + 16);
-    return Bits(_mm_or_si128(InRangeBytes(v, lo, hi), _mm_cmpeq_epi8(v, Bytes(b))),
-                _mm_or_si128(InRangeBytes(w, lo, hi), _mm_cmpeq_epi8(w, Bytes(b))));
+  static __m128i AddressPairBytes(__m128i v, __m128i w) {
+    const __m128i t = _mm_cmpeq_epi8(w, Bytes('t'));
+    const __m128i ht = _mm_and_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('h')), _mm_cmpeq_epi8(v, Bytes('f'))), t);
+    const __m128i go = _mm_and_si128(_mm_cmpeq_epi8(v, Bytes('g')), _mm_cmpeq_epi8(w, Bytes('o')));
+    const __m128i m0 = _mm_and_si128(_mm_cmpeq_epi8(v, Bytes('M')), _mm_cmpeq_epi8(w, Bytes('0')));
+    return _mm_or_si128(_mm_or_si128(ht, go), m0);
+  }
+  static uint32_t AddressPairs32(const unsigned char* p) {
+    return Bits(AddressPairBytes(Load(p), Load(p + 1)),
+                AddressPairBytes(Load(p + 16), Load(p + 17)));
   }
   static void Copy32(char* to, const unsigned char* from) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), Load(from));

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace cacheindex {
 
@@ -32,46 +33,56 @@ class ByteReader {
   // The next byte.
   unsigned char Next() {
     if (pos_ >= fill_) return NextBlock();
-    return buf_[pos_++];
+    return buffer_->bytes[pos_++];
   }
   // Data remains until a byte is requested after the last read gave nothing.
   bool Remains() const { return remains_; }
 
   // The bytes read but not handed out yet, [Unread(), Unread() + UnreadCount()).
   // Skip(n) hands out n of them at once (n <= UnreadCount()).
-  const unsigned char* Unread() const { return buf_ + pos_; }
+  const unsigned char* Unread() const { return buffer_->bytes + pos_; }
   long UnreadCount() const { return fill_ - pos_; }
   void Skip(long n) { pos_ += n; }
 
   // Reads blocks until at least n (<= kMaxAhead) bytes are unread or the file
   // is done; returns UnreadCount(). Pointers from Unread() are invalid after it.
+  // Once it has to read, it goes on while a whole block fits: the reads come
+  // in runs, and the search between them runs longer undisturbed.
   long Ahead(long n) {
-    while (fill_ - pos_ < n && last_fill_ >= 1) ReadOneBlock();
+    if (fill_ - pos_ >= n) return fill_ - pos_;
+    while (last_fill_ >= 1 && (fill_ - pos_ < n || fill_ + kBlock <= kCapacity)) ReadOneBlock();
     return fill_ - pos_;
   }
 
  private:
   unsigned char NextBlock() {
     if (last_fill_ >= 1) ReadOneBlock();
-    if (pos_ < fill_) return buf_[pos_++];
+    if (pos_ < fill_) return buffer_->bytes[pos_++];
     remains_ = false;
     return last_first_;
   }
-  // One read of a block, appended after the unread bytes.
+  // One read of a block, appended after the unread bytes. Where the block
+  // does not fit, the unread bytes (fewer than kMaxAhead) move to end at
+  // kMaxAhead, so that the reads of whole blocks land on aligned addresses:
+  // the copy into the buffer then runs at full speed.
   void ReadOneBlock() {
     if (fill_ + kBlock > kCapacity) {
-      std::memmove(buf_, buf_ + pos_, static_cast<size_t>(fill_ - pos_));
-      fill_ -= pos_;
-      pos_ = 0;
+      const long unread = fill_ - pos_;
+      std::memmove(buffer_->bytes + kMaxAhead - unread, buffer_->bytes + pos_,
+                   static_cast<size_t>(unread));
+      pos_ = kMaxAhead - unread;
+      fill_ = kMaxAhead;
     }
-    last_fill_ = read_(buf_ + fill_, kBlock);
+    last_fill_ = read_(buffer_->bytes + fill_, kBlock);
     if (last_fill_ > 0) {
-      last_first_ = buf_[fill_];
+      last_first_ = buffer_->bytes[fill_];
       fill_ += last_fill_;
     }
   }
 
-  static constexpr long kCapacity = kMaxAhead + kBlock;
+  // Room for the bytes read ahead and a run of blocks after them.
+  static constexpr long kBlocksPerRun = 64;
+  static constexpr long kCapacity = kMaxAhead + kBlocksPerRun * kBlock;
 
   ReadBlock read_;
   long pos_ = 0;        // first unread byte
@@ -79,7 +90,11 @@ class ByteReader {
   long last_fill_ = 1;  // what the last read returned; below 1 once the file is done
   bool remains_ = true;
   unsigned char last_first_ = 0;  // first byte of the last block that held data
-  unsigned char buf_[kCapacity] = {};
+  // On the heap: a run of blocks is too large for a stack.
+  struct alignas(64) Buffer {
+    unsigned char bytes[kCapacity];
+  };
+  std::unique_ptr<Buffer> buffer_ = std::make_unique<Buffer>();
 };
 
 }  // namespace cacheindex

@@ -30,10 +30,17 @@ struct Avx2 {
   static uint32_t InRange32(const unsigned char* p, unsigned char lo, unsigned char hi) {
     return Bits(InRangeBytes(Load(p), lo, hi));
   }
-  static uint32_t InRangeOr32(const unsigned char* p, unsigned char lo, unsigned char hi,
-                              unsigned char b) {
+  static uint32_t AddressPairs32(const unsigned char* p) {
     const __m256i v = Load(p);
-    return Bits(_mm256_or_si256(InRangeBytes(v, lo, hi), _mm256_cmpeq_epi8(v, Bytes(b))));
+    const __m256i w = Load(p + 1);
+    const __m256i t = _mm256_cmpeq_epi8(w, Bytes('t'));
+    const __m256i hf =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, Bytes('h')), _mm256_cmpeq_epi8(v, Bytes('f')));
+    const __m256i go =
+        _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes('g')), _mm256_cmpeq_epi8(w, Bytes('o')));
+    const __m256i m0 =
+        _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes('M')), _mm256_cmpeq_epi8(w, Bytes('0')));
+    return Bits(_mm256_or_si256(_mm256_or_si256(_mm256_and_si256(hf, t), go), m0));
   }
   static void Copy32(char* to, const unsigned char* from) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Load(from));

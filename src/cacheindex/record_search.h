@@ -87,15 +87,13 @@ long FindNamePair(const unsigned char* s, long len) {
 // The search for the address start over a[0..149]: the first m from 1 to 149
 // where (a[m - 1], a[m]) begins an address or is "M0"; 149 when none is (the
 // search then stops after its 150 reads with the pair a[148], a[149]).
+// Reads up to a[160].
 template <class M>
 int FindAddressStart(const unsigned char* a) {
   for (int i = 0; i < kAddressSearch - 1; i += 32) {
-    uint32_t cand = M::InRangeOr32(a + i, 'f', 'h', 'M');
-    if (kAddressSearch - 2 - i < 32) cand &= (1u << (kAddressSearch - 1 - i)) - 1;
-    for (; cand != 0; cand &= cand - 1) {
-      const int m = i + LowestBit(cand) + 1;
-      if (AddressStart(a[m - 1], a[m]) || (a[m - 1] == 'M' && a[m] == '0')) return m;
-    }
+    uint32_t pairs = M::AddressPairs32(a + i);
+    if (kAddressSearch - 2 - i < 32) pairs &= (1u << (kAddressSearch - 1 - i)) - 1;
+    if (pairs != 0) return i + LowestBit(pairs) + 1;
   }
   return kAddressSearch - 1;
 }
@@ -113,24 +111,33 @@ bool HoldsHtml(const unsigned char* t, int k) {
 // readable from q: the steps of the byte-by-byte search, on the bytes at once.
 template <class M>
 Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
+  // The byte classes of the name, the fields and the type, all read at once
+  // from q: each step below then takes a shift of these masks, not a load.
+  // The name ends by q[11]; the fields lie from q[n + 1] to q[n + 38], at
+  // most q[49]; the type begins at q[n + 26] or later (n >= 7) and, with the
+  // byte after it, ends by q[75].
+  const uint32_t name_bytes = M::InRange32(q, kNameLow, kNameHigh);
+  const uint64_t field_bytes = masks::InRange64<M>(q, kFieldLow, kFieldHigh);
+  const uint64_t type_bytes = masks::InRange64<M>(q + 32, kTypeLow, kTypeHigh);
+
   // The name: "M" and up to 11 name bytes; the byte after them ends it.
-  const int n = LowestBit(~M::InRange32(q, kNameLow, kNameHigh) | (1u << (kMaxName - 1)));
+  const int n = LowestBit(~name_bytes | (1u << (kMaxName - 1)));
   if (n + 1 < kMinName) return {false, q + n + 1};
 
   // The binary fields after the end byte lie outside the printable bytes;
   // then the type's first byte, or the long form's further fields before it.
-  const unsigned char* fields = q + n + 1;
-  const uint32_t printable =
-      M::InRange32(fields, kFieldLow, kFieldHigh) & ((1u << kBinaryFields) - 1);
-  if (printable != 0) return {false, fields + LowestBit(printable) + 1};
-  const unsigned char* t = fields + kBinaryFields;
-  if (!FieldByte(*t)) {
-    t += kLongFormFields;
-    if (!FieldByte(*t)) return {false, t + 1};
+  const int fields = n + 1;
+  const uint64_t printable = (field_bytes >> fields) & ((uint64_t{1} << kBinaryFields) - 1);
+  if (printable != 0) return {false, q + fields + LowestBit(printable) + 1};
+  int type_at = fields + kBinaryFields;
+  if (((field_bytes >> type_at) & 1) == 0) {
+    type_at += kLongFormFields;
+    if (((field_bytes >> type_at) & 1) == 0) return {false, q + type_at + 1};
   }
+  const unsigned char* t = q + type_at;
 
   // The type: up to kMaxType type bytes.
-  const int k = LowestBit(~M::InRange32(t, kTypeLow, kTypeHigh) | (1u << kMaxType));
+  const int k = LowestBit(~(type_bytes >> (type_at - 32)) | (uint64_t{1} << kMaxType));
   if (k < kMinType) return {false, t + k + 1};
 
   // The address: its start, then up to 255 address bytes after the byte in
