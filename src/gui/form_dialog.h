@@ -4,7 +4,8 @@
 // the close box are the form's cancel handler, F1 its help handler, and Enter
 // presses the focused button (in a field it presses nothing: the forms have
 // no default button). The window takes the form's caption, client size and
-// font.
+// font, and opens centred on the screen unless it is to open where the
+// platform puts a dialog of its main window.
 #pragma once
 
 #include <QDialog>
@@ -19,13 +20,17 @@
 
 namespace gui {
 
+// Where a dialog opens each time it is shown.
+enum class DialogPlace { CentredOnScreen, PlatformDefault };
+
 template <typename Form>
 class FormDialog : public QDialog {
  public:
   using Handler = void (Form::*)();
 
  protected:
-  FormDialog(shell::App& app, Form& form, Handler cancel, Handler help, QWidget* parent)
+  FormDialog(shell::App& app, Form& form, Handler cancel, Handler help, QWidget* parent,
+             DialogPlace place = DialogPlace::CentredOnScreen)
       : QDialog(parent), app_(app), form_(form), cancel_(cancel), help_(help) {
     setWindowTitle(FromAnsi(Form::kCaption));
     SetFixedSingleBorder(this, BorderButtons::SystemMenuOnly);
@@ -35,9 +40,10 @@ class FormDialog : public QDialog {
     // is a window of its own, as a help program is, and can be read, scrolled
     // and closed while the dialog stays open.
     setWindowModality(Qt::WindowModal);
-    form_.RunModal = [this](Form&) {
+    form_.RunModal = [this, place](Form&) {
       Reflect();
-      CenterOnScreen(this);
+      // Left alone, Qt places a dialog over its parent window.
+      if (place == DialogPlace::CentredOnScreen) CenterOnScreen(this);
       exec();
     };
   }

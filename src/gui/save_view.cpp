@@ -26,7 +26,7 @@ QLabel* MakeCaption(QWidget* parent, const shell::TLabel& design) {
 
 SaveView::SaveView(shell::App& app, TSaveDlg& form, QWidget* parent)
     : FormDialog(app, form, &TSaveDlg::SaveCancelButtonClick, &TSaveDlg::DoHelpSaveButtonClick,
-                 parent) {
+                 parent, DialogPlace::PlatformDefault) {
   constexpr int px = TSaveDlg::kFontPixels;
   MakeCaption(this, form.Label1);
   addr_ = MakeFormEdit(this, form.AddrLine, px);

@@ -55,6 +55,24 @@ TEST(SaveView, ControlsTypingAndEscape) {
   EXPECT_TRUE(world.boxes.empty());  // nothing ran
 }
 
+// The dialog is not centred on the screen as the other windows are: it opens
+// where the platform puts a dialog of the main window, over that window.
+TEST(SaveView, OpensWhereThePlatformPutsItOverTheMainWindow) {
+  GuiWorld world;
+  world.Start();
+  QWidget* main = world.program().main_view();
+  main->move(0, 0);
+  QRect opened;
+  QTimer::singleShot(0, [&] {
+    opened = world.program().save_view()->frameGeometry();
+    world.program().save_view()->cancelButton()->click();
+  });
+  world.program().main_view()->action("SavePages1")->trigger();
+  EXPECT_TRUE(main->frameGeometry().contains(opened.center()))
+      << opened.x() << "," << opened.y() << " over " << main->frameGeometry().x() << ","
+      << main->frameGeometry().y();
+}
+
 TEST(SaveView, DoItWithAnEmptyAddressShowsTheErrorAndCloses) {
   GuiWorld world;
   world.Start();
