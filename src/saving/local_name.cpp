@@ -1,9 +1,11 @@
 #include "saving/local_name.h"
 
+#include "saving/localize_page.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
+#include "win/ascii.h"
 #include "win/files.h"
 
 namespace saving {
@@ -42,9 +44,11 @@ char NextHigh(char c) { return c == '9' ? 'a' : static_cast<char>(c + 1); }
 // Whether a file (not a folder; hidden and system files too) of that name
 // lies in the local directory. Local names hold no wildcard, so one look at
 // the name answers what a search for it would; while the run keeps folder
-// listings the look is the listing's.
+// listings the look is the listing's. The name a page is moved to while it
+// is rewritten is always taken: a saved file holding it would stop the
+// rewrite of every later page.
 bool Taken(shell::App& app, const std::string& folder, const std::string& name) {
-  return win::IsFileEntry(app.env, folder + name);
+  return win::EqualNoCase(name, kRewriteTempName) || win::IsFileEntry(app.env, folder + name);
 }
 
 // Position of the first dot of name; one past its end when it has none.

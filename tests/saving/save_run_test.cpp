@@ -429,6 +429,20 @@ TEST(LocalizePageTest, FullDiskDuringTheRewriteEndsWithTheFatalBox) {
   EXPECT_EXIT(RewriteOntoFullDisk(), testing::ExitedWithCode(0), "");
 }
 
+// A cached file named like the rewrite's temporary file takes another name,
+// or the first page rewritten after it could not be moved aside.
+TEST(LocalizePageTest, NoSavedFileTakesTheTemporaryName) {
+  for (const char* name : {"@FILE.TMP", "@file.tmp"}) {
+    SaveWorld w;
+    const int file = w.Add(std::string("http://s.org/") + name, "text/plain", "data");
+    const int page = w.AddPage("http://s.org/a.htm", std::string("<A HREF=\"") + name + "\">F</A>");
+    EXPECT_EQ(w.Run("p"), 2) << name;
+    EXPECT_TRUE(win::EqualNoCase(w.LocalName(file), "@FILE0b.TMP")) << w.LocalName(file);
+    EXPECT_TRUE(Has(w.Local(page), "<A HREF=\"" + w.LocalName(file) + "\">*F</A>"));
+    EXPECT_EQ(w.Local(file), "data");
+  }
+}
+
 TEST(LocalizePageTest, TraceLinesAndTheWaitForEnter) {
   SaveWorld w;
   const int a = w.AddPage("http://s.org/d/a.htm", "<A HREF=b.htm>b</A><A HREF=c.htm>");
