@@ -34,6 +34,13 @@ TEST(SaveView, ControlsTypingAndEscape) {
   EXPECT_EQ(view->followBox()->text(), QStringLiteral("Follow other links"));
   EXPECT_EQ(view->doSaveButton()->text(), QStringLiteral("&Do it!"));
   EXPECT_EQ(view->cancelButton()->geometry(), QRect(284, 225, 75, 24));
+  // Every caption shows whole in the place the form gives it, whatever font
+  // stands in for the form's.
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           view->copyButton(), view->moveButton(), view->deleteButton(), view->delExistBox(),
+           view->followBox()}) {
+    EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+  }
 
   form.MoveButton.Checked = true;  // left from before: activation chooses Copy
   form.CopyButton.Checked = false;

@@ -1,5 +1,5 @@
 // Takes pictures of the main window, the progress window, the about box and
-// the options and configure dialogs for the documentation:
+// the options, configure and save dialogs for the documentation:
 //
 //   surfkeep-gui-screenshots OUTPUT_DIR     (SURFKEEP_SOURCE_DIR names the source tree)
 //
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -91,5 +92,16 @@ int main(int argc, char** argv) {
     program.configure_view()->cancelButton()->click();
   });
   program.main_view()->action("Configure1")->trigger();
+
+  QTimer::singleShot(100, [&] {
+    // An address typed as a user types it proposes the folder name.
+    for (QChar c : QStringLiteral("www.example.com/")) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(program.save_view()->addrLine(), &key);
+    }
+    ok = Save(program.save_view(), out + "save-dialog.png") && ok;
+    program.save_view()->cancelButton()->click();
+  });
+  program.main_view()->action("SavePages1")->trigger();
   return ok ? 0 : 1;
 }
