@@ -72,6 +72,13 @@ TEST_F(SurfkeepCliTest, UsageErrorsExitWith2) {
       {"frobnicate"},
       {"save-options", "--extra"},
       {"save-options", "--", "1", "2", "3", "4", "5"},
+      {"save"},
+      {"save", "--follow"},
+      {"save", "a", "b"},
+      {"save", "a", "--move", "--delete"},
+      {"save", "a", "--dir"},
+      {"save", "a", "--copy"},
+      {"view-saved", "a"},
   };
   for (const auto& args : cases) {
     std::vector<std::string> with_prefix{"--prefix", prefix.string()};
