@@ -115,6 +115,25 @@ std::string ChunkReader::Next() {
   return joined;
 }
 
+std::string LocalNameLink(std::string_view name) {
+  constexpr std::string_view kPlain = "-._~!$'()+@";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string link;
+  link.reserve(name.size());
+  for (const char ch : name) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= 'a' && byte <= 'z') || kPlain.find(ch) != std::string_view::npos) {
+      link += ch;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 15];
+    }
+  }
+  return link;
+}
+
 std::string AddressLine(std::string_view url, bool reload_link) {
   if (reload_link) {
     return "<p><A HREF=\"" + std::string(url) + "\"" + "><CENTER><h5>reload</h5></CENTER></A>";

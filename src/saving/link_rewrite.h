@@ -65,6 +65,12 @@ struct LinkChange {
 using LinkDecision =
     std::function<LinkChange(const std::string& link, const std::string& resolved)>;
 
+// A local file name written as a link to it: letters, digits and the
+// characters - . _ ~ ! $ ' ( ) + @ stand as they are; every other byte (a
+// "%", "#", "&", a blank, a control or high byte) is written as a %XX escape,
+// which a browser turns back into that byte, so that the link finds the file.
+std::string LocalNameLink(std::string_view name);
+
 // The address line added to every rewritten page: a visible "reload" link
 // (run letter A) or a hidden comment.
 std::string AddressLine(std::string_view url, bool reload_link);

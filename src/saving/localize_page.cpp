@@ -71,7 +71,7 @@ LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::str
     const std::string name = entry.save_state.str().substr(1);
     TraceLine(app, "SEARCH URL =" + entry.address.str());
     TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + name);
-    return {LinkChange::kLocal, name};
+    return {LinkChange::kLocal, LocalNameLink(name)};
   }
   TraceLine(app, "   NOT swaped=" + resolved);
   if (f.K) {

@@ -4,6 +4,7 @@
 
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/index_table.h"
+#include "saving/link_rewrite.h"
 #include "shell/app.h"
 
 namespace saving {
@@ -25,8 +26,8 @@ void SaveSet::WriteIndexLine(int i) {
   std::optional<int32_t> known;
   if (app.settings.SortMode == 2) known = e.date;
   const std::string state = e.save_state.str();
-  cacheindex::WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(), state.substr(1),
-                             e.address.str(), known);
+  cacheindex::WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(),
+                             LocalNameLink(state.substr(1)), e.address.str(), known);
 }
 
 }  // namespace saving

@@ -31,7 +31,7 @@ class SaveSet {
   const std::vector<int>& WithUrl(const std::string& url) const;
 
   // Writes entry i's line into the save index page: its title from the cache
-  // file, its local name as the link target, its URL.
+  // file, a link to its local name (LocalNameLink), its URL.
   void WriteIndexLine(int i);
 
  private:

@@ -118,6 +118,23 @@ TEST(ChunkReaderTest, LinesSplitsAndNormalisation) {
                                                       "d"}));
 }
 
+TEST(LocalNameLinkTest, BytesABrowserWouldReadOtherwiseAreEscaped) {
+  struct Case {
+    std::string name;
+    const char* link;
+  } cases[] = {
+      {"page20b.htm", "page20b.htm"},
+      {"x~y!$'()+@-_.gif", "x~y!$'()+@-_.gif"},
+      {"a%20b.htm", "a%2520b.htm"},  // a browser would look for "a b.htm"
+      {"c#d.htm", "c%23d.htm"},
+      {"a&lt.htm", "a%26lt.htm"},
+      {"my pa.htm", "my%20pa.htm"},
+      {"caf\xE9.htm", "caf%E9.htm"},
+      {std::string("n\0\x1A.ufo", 7), "n%00%1A.ufo"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LocalNameLink(c.name), c.link) << c.name;
+}
+
 // A decision that swaps the resolved URLs of a map, keeps the others, and
 // records every link asked about.
 struct MapDecision {

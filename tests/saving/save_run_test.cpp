@@ -443,6 +443,22 @@ TEST(LocalizePageTest, NoSavedFileTakesTheTemporaryName) {
   }
 }
 
+// A local name holding a "%" (from an escape in its URL) is linked to with
+// that "%" escaped, in the page and in the save index page alike.
+TEST(LocalizePageTest, LinksToANameWithAPercentSignFindTheFile) {
+  SaveWorld w;
+  const int page = w.AddPage("http://s.org/a.htm", "<A HREF=\"%7Eb.htm\">B</A><IMG SRC=%41.gif>");
+  const int linked = w.AddPage("http://s.org/%7Eb.htm", "b");
+  const int gif = w.Add("http://s.org/%41.gif", "image/gif", "G");
+  EXPECT_EQ(w.Run("p"), 3);
+  EXPECT_EQ(w.LocalName(linked), "%7Eb.htm");
+  EXPECT_EQ(w.Local(gif), "G");
+  EXPECT_TRUE(Has(w.Local(page), "<A HREF=\"%257Eb.htm\">*B</A><IMG SRC=%2541.gif>"))
+      << w.Local(page);
+  EXPECT_TRUE(Has(w.Index(), "<A HREF=\"%257Eb.htm\">"));
+  EXPECT_TRUE(Has(w.Index(), "<A HREF=\"%2541.gif\">"));
+}
+
 TEST(LocalizePageTest, TraceLinesAndTheWaitForEnter) {
   SaveWorld w;
   const int a = w.AddPage("http://s.org/d/a.htm", "<A HREF=b.htm>b</A><A HREF=c.htm>");
