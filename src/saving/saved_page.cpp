@@ -6,6 +6,7 @@
 #include "pages/body_tags.h"
 #include "pages/output_page.h"
 #include "pages/signature_footer.h"
+#include "saving/link_rewrite.h"
 #include "saving/save_run.h"
 #include "shell/app.h"
 #include "shell/messages.h"
@@ -63,8 +64,8 @@ void BuildSavedPage(shell::App& app, const std::string& letters) {
           cacheindex::PageTitle(app, app.settings.ProgramDir + dir + "\\" + index, "t");
       if (title == "[?]") break;
       ++count;
-      pages::WriteOrFail(
-          app, "<LI><A HREF=\"" + dir + "/" + index + "\"> <b>" + title + "</b>" + "</A>" + "\r\n");
+      pages::WriteOrFail(app, "<LI><A HREF=\"" + LocalNameLink(dir) + "/" + index + "\"> <b>" +
+                                  title + "</b>" + "</A>" + "\r\n");
     }
   }
   pages::WriteOrFail(app, "\r\n</UL>\r\n" + std::string(pages::kRule) + "<p><b>Total indexes: " +

@@ -36,6 +36,9 @@ TEST(BuildSavedPageTest, DirectoriesIndexesAndGaps) {
   }
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\DELETE.H"));
   w.WriteFile("C:\\SURFKEEP\\PLAIN.H", "a file");
+  // The name proposed for a comma list holds a "&": a browser reads "&COPY."
+  // in a link as the copyright sign.
+  w.WriteFile("C:\\SURFKEEP\\NEWS&COPY.H\\_INDEX0a.HTM", "<TITLE>list</TITLE>");
   w.WriteFile("C:\\SURFKEEP\\.HIDDEN.H\\_INDEX0a.HTM", "<TITLE>x</TITLE>");
   BuildSavedPage(w.app, "c");
   const std::string page = Page(w);
@@ -48,10 +51,12 @@ TEST(BuildSavedPageTest, DirectoriesIndexesAndGaps) {
   EXPECT_EQ(page.find("ONE.H/_INDEX0c"), std::string::npos);
   EXPECT_NE(page.find("<p>DELETE.H\r\n<p>"), std::string::npos);
   EXPECT_NE(page.find("<p>PLAIN.H\r\n"), std::string::npos);
+  EXPECT_NE(page.find("<p>NEWS&COPY.H\r\n<LI><A HREF=\"NEWS%26COPY.H/_INDEX0a.HTM\"> <b>list</b>"),
+            std::string::npos);
   EXPECT_EQ(page.find("HIDDEN"), std::string::npos);
   EXPECT_NE(page.find("<LI><A HREF=\"MANY.H/_INDEX0y.HTM\"> <b></b></A>"), std::string::npos);
   EXPECT_EQ(page.find("_INDEX0z"), std::string::npos);
-  EXPECT_TRUE(page.ends_with(Footer(26)));
+  EXPECT_TRUE(page.ends_with(Footer(27)));
 }
 
 TEST(BuildSavedPageTest, UnwritablePageEndsWithTheFatalBox) {
