@@ -98,11 +98,11 @@ std::string LocalFileName(std::string_view url, std::string_view letter) {
   return name;
 }
 
-void MakeUniqueName(shell::App& app, std::string& name) {
+void MakeUniqueName(shell::App& app, std::string& name, std::string_view reserved) {
   char high = '0';
   char low = 'a';
   const std::string folder = app.save.LocalDir + "\\";
-  while (high <= 'z' && Taken(app, folder, name)) {
+  while (high <= 'z' && (win::EqualNoCase(name, reserved) || Taken(app, folder, name))) {
     if (high == '0' && low == 'a') {
       long dot = DotOf(name);
       if (dot >= 8) shell::Delete(name, 7, dot - 7);

@@ -23,7 +23,9 @@ std::string LocalFileName(std::string_view url, std::string_view letter);
 // Changes name until no file of that name exists in app.save.LocalDir: the
 // part before the dot is cut to 6 characters and followed by 0b, 0c ... 0z,
 // 1b ... zz in turn. When all 900 are taken the program ends with the fatal
-// box "Duplicate file names (too many files in local directory)".
-void MakeUniqueName(shell::App& app, std::string& name);
+// box "Duplicate file names (too many files in local directory)". A name
+// equal to reserved but for case counts as taken too: the save index page
+// holds its name before its file is put in place.
+void MakeUniqueName(shell::App& app, std::string& name, std::string_view reserved = {});
 
 }  // namespace saving

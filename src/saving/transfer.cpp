@@ -74,7 +74,8 @@ void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i) {
   const std::string url = entry.address.str();
   std::string name = LocalFileName(url, entry.type_letter.view());
   Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(url) + " ---> " + name + " ");
-  MakeUniqueName(app, name);
+  // The run's save index page is written under its name only at the end.
+  MakeUniqueName(app, name, app.save.SaveIndexName);
   const std::string cache_name = entry.name.str();
   int code = kCopySourceFailed;
   if (CacheNameStaysInCache(cache_name)) {

@@ -192,6 +192,31 @@ TEST(SaveRunTest, KeptDirectoryGetsTheNextIndexAndListsTheOlderOnes) {
   EXPECT_TRUE(w.ui.boxes.empty());
 }
 
+// The save index page is put in place when the run ends; until then no page
+// of the run may take its name, or the index would replace the page. A site
+// saved twice into a kept folder: its "_index.html" was saved as _index.htm,
+// and its next free alternative is the new index page's name.
+TEST(SaveRunTest, NoPageTakesTheNameOfTheSaveIndexPage) {
+  for (bool followed : {false, true}) {
+    SCOPED_TRACE(followed);
+    SaveWorld w;
+    const std::string dir = std::string(kLocalDir) + "\\";
+    w.WriteFile(dir + "_INDEX0a.HTM", "<TITLE>first</TITLE>");
+    w.WriteFile(dir + "_index.htm", "old");
+    const int start = w.AddPage("http://s.org/start.htm", "<A HREF=_index.html>i</A>");
+    const int page = w.AddPage("http://s.org/_index.html", "<TITLE>Contents</TITLE>new");
+    shell::ParseRunLetters(w.app, followed ? "lr" : "l");
+    w.app.save.SaveAddress = followed ? "START" : "S.ORG";
+    w.app.save.KeepExistingFiles = true;
+    EXPECT_EQ(SaveRun(w.app, w.table, w.lines), 2);
+    EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0b.HTM");
+    EXPECT_EQ(w.LocalName(page), "_index0c.htm");
+    EXPECT_TRUE(Has(w.Local(page), "<TITLE>Contents</TITLE>new"));
+    EXPECT_TRUE(Has(w.Local(start), "<A HREF=_index0c.htm>*i</A>"));
+    EXPECT_TRUE(Has(w.Index(), "<A HREF=\"_index0c.htm\">"));
+  }
+}
+
 TEST(SaveRunTest, TooManyIndexesIsToldAndTheRunCompletes) {
   SaveWorld w;
   const std::string dir = std::string(kLocalDir) + "\\";
