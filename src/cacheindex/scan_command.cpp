@@ -8,7 +8,6 @@
 #include "pages/output_page.h"
 #include "shell/app.h"
 #include "shell/messages.h"
-#include "shell/pascal.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
 #include "win/env.h"
@@ -17,40 +16,21 @@ namespace cacheindex {
 
 namespace {
 
-constexpr const char* kDefaultLocalDirName = "LOCAL";
-
 // Traces go to standard output only in a traced run.
 void TraceLine(shell::App& app, const std::string& line) {
   if (app.settings.TraceMode) app.trace.Line(line);
 }
 
-// LocalDir from the requested name: a name beginning with "." becomes LOCAL;
-// one trailing backslash goes; the last component is cut before its first
-// "." and ".H" appended (a dot in a folder of the path stays where it is); a
-// name without a folder lies in ProgramDir.
-std::string FormLocalDir(const shell::App& app, std::string name) {
-  if (shell::Copy(name, 1, 1) == ".") name = kDefaultLocalDirName;
-  if (!name.empty() && name.back() == '\\') name.pop_back();
-  const size_t folder_end = name.find_last_of("\\/");
-  const size_t last = folder_end == std::string::npos ? 0 : folder_end + 1;
-  const size_t dot = name.find('.', last);
-  if (dot != std::string::npos) name.erase(dot);
-  name += ".H";
-  if (shell::Pos("\\", name) == 0) name = app.settings.ProgramDir + name;
-  return name;
-}
-
-// Step 9 of a run: a save request forms and prepares its local directory,
-// then BuildCacheIndex hands the table to the save run. Returns false when the
-// run stopped before BuildCacheIndex (FAT.DB is then closed).
+// Step 9 of a run: a save request has the saving steps form and prepare its
+// local directory, then BuildCacheIndex hands the table to the save run.
+// Returns false when the run stopped before BuildCacheIndex (FAT.DB is then
+// closed).
 bool RunSaveRequest(shell::App& app, int& result, SaveRequest& saving) {
   shell::SaveRunState& save = app.save;
   if (app.cmdline.Given(3)) save.SaveAddress = app.cmdline.Arg(3);
   save.SaveAddress = shell::UpperAscii(save.SaveAddress);
   if (app.cmdline.Given(4)) save.LocalDirName = app.cmdline.Arg(4);
-  save.LocalDir = FormLocalDir(app, save.LocalDirName);
-  const std::string drive = shell::Copy(save.LocalDir, 1, 2);
-  if (drive == "A:" || drive == "B:") shell::InfoBox(app, "Insert diskette please !");
+  save.LocalDir = saving.FormLocalDir(app, save.LocalDirName);
   result = saving.PrepareLocalDir(app, save.LocalDir);
   if (result != 0) {
     if (result == kScanNoLocalDir) TraceLine(app, "Unable to create directory: " + save.LocalDir);
@@ -123,19 +103,13 @@ std::string CacheResultText(int n) {
          "Send the index to Navigator now to surf off-line? " + "\r\n" + pages::kClickNoLine;
 }
 
-std::string SaveResultText(const shell::App& app, int n) {
-  return shell::IntToText(n) + " files transfered." + "\r\n" + "\r\n" +
-         "Index of saved pages is :" + "\r\n" + app.save.LocalDir + "\\" + app.save.SaveIndexName +
-         "\r\n" + "\r\n" + "Send the index to Navigator now ? " + "\r\n" + pages::kClickNoLine;
-}
-
 // The result question for a count: offer the page to Navigator.
 void ResultQuestion(shell::App& app, bool cache_mode, int n, SaveRequest& saving) {
   std::string text;
   if (cache_mode) {
     text = CacheResultText(n);
   } else {
-    text = SaveResultText(app, n);
+    text = saving.ResultText(app, n);
     app.save.SaveDone = true;
     (void)saving.BuildSavedPage(app, app.settings.OptionString);
   }

@@ -7,6 +7,7 @@
 #include "cacheindex/scan_command.h"
 #include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/pascal.h"
 #include "win/files.h"
 
 namespace saving {
@@ -14,10 +15,28 @@ namespace saving {
 namespace {
 
 constexpr int64_t kMegabyte = 1024 * 1024;
+constexpr const char* kDefaultLocalDirName = "LOCAL";
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
+
+std::string FormLocalDir(const shell::App& app, std::string name) {
+  if (shell::Copy(name, 1, 1) == ".") name = kDefaultLocalDirName;
+  if (!name.empty() && name.back() == '\\') name.pop_back();
+  const size_t folder_end = name.find_last_of("\\/");
+  const size_t last = folder_end == std::string::npos ? 0 : folder_end + 1;
+  const size_t dot = name.find('.', last);
+  if (dot != std::string::npos) name.erase(dot);
+  name += ".H";
+  if (shell::Pos("\\", name) == 0) name = app.settings.ProgramDir + name;
+  return name;
+}
+
+void AskForDiskette(shell::App& app, const std::string& local_dir) {
+  const std::string drive = shell::Copy(local_dir, 1, 2);
+  if (drive == "A:" || drive == "B:") shell::InfoBox(app, "Insert diskette please !");
+}
 
 std::string MegabytesText(int64_t bytes) {
   // Thousandths of a megabyte, the exact quotient rounded half away from zero.

@@ -11,6 +11,17 @@ class App;
 
 namespace saving {
 
+// The requested local directory name (the save dialog's directory line or
+// command-line argument 4) as the full path LocalDir: a name beginning with
+// "." becomes LOCAL; one trailing backslash goes; its last component is cut
+// before its first "." and ".H" is appended (a dot in a folder of the path
+// stays); a name without a backslash lies in ProgramDir.
+std::string FormLocalDir(const shell::App& app, std::string name);
+
+// A local directory on a diskette (beginning with "A:" or "B:") first asks
+// for one: "Insert diskette please !".
+void AskForDiskette(shell::App& app, const std::string& local_dir);
+
 // bytes / 1024 / 1024 with exactly three decimals, ties away from zero
 // (65536 gives 0.063, -1 gives -0.000).
 std::string MegabytesText(int64_t bytes);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "shell/messages.h"
 #include "support/navigator_world.h"
@@ -185,15 +187,17 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
       {-7, "Surfkeep Error", "Unable to create local directory: \r\n\r\nD:\\KEEP\\OLD.H"},
       {-255, "Surfkeep Error", "Error during processing!\r\n\r\nNot enough memory"},
       {-4, nullptr, nullptr},
-      // Every count gets the result question, also one above 20000.
-      {20001, "Surfkeep Result",
-       "20001 files transfered.\r\n\r\nIndex of saved pages is :\r\nD:\\KEEP\\OLD.H\\"
-       "\r\n\r\nSend the index to Navigator now ? \r\n(Click No to Copy address to clipboard!)"},
+      // Every count gets the result question, also one above 20000; its text
+      // is the save steps' own.
+      {20001, "Surfkeep Result", "20001 saved into D:\\KEEP\\OLD.H"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
     NavigatorWorld w;
     w.app.save.LocalDir = "D:\\KEEP\\OLD.H";
+    w.saving.result_text = [](const shell::App& app, int n) {
+      return std::to_string(n) + " saved into " + app.save.LocalDir;
+    };
     cacheindex::ReportScanResult(w.app, false, c.result, w.saving);
     if (c.caption == nullptr) {
       EXPECT_TRUE(w.ui.boxes.empty());
@@ -226,71 +230,35 @@ TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
   EXPECT_TRUE(w.ui.boxes[0].text.ends_with(w.app.save.LocalDir));
 }
 
-TEST(ReportScanResultTest, SaveResultOffersTheSaveIndexPage) {
+// A save request (run letter L): the save steps form the local directory from
+// the requested name, then prepare the directory they formed; its failure
+// ends the run before the scan, and the box names it.
+TEST(RunScanTest, SaveRequestFormsThenPreparesTheLocalDirectory) {
   NavigatorWorld w;
-  w.app.save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
-  w.app.save.SaveIndexName = "HTTP_WWW.HTM";
-  w.ui.answers = {shell::IdNo};
-  cacheindex::ReportScanResult(w.app, false, 4, w.saving);
+  std::vector<std::string> steps;
+  w.saving.form_local_dir = [&](const shell::App&, const std::string& name) {
+    steps.push_back("form " + name);
+    return "X:\\FORMED.H";
+  };
+  w.saving.prepare_local_dir = [&](shell::App& app, const std::string& dir) {
+    steps.push_back("prepare " + dir + " " + app.save.LocalDir);
+    return static_cast<int>(cacheindex::kScanNoLocalDir);
+  };
+  w.WriteNavigator(NavigatorWorld::Pages(1));
+  w.app.save.LocalDirName = "D:\\KEEP\\OLD.PAGES";
+  w.app.save.SaveAddress = "http://www0";
+  w.CaptureTrace();
+  w.app.cmdline.args[0] = "!";
+  cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
+  EXPECT_EQ(steps, (std::vector<std::string>{"form D:\\KEEP\\OLD.PAGES",
+                                             "prepare X:\\FORMED.H X:\\FORMED.H"}));
+  EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW0");
+  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_FALSE(w.Exists(nav_world::kPagePath));
   ASSERT_EQ(w.ui.boxes.size(), 1u);
-  EXPECT_EQ(w.ui.boxes[0].text,
-            "4 files transfered.\r\n\r\nIndex of saved pages is :\r\nC:\\SURFKEEP\\LOCAL.H\\"
-            "HTTP_WWW.HTM\r\n\r\nSend the index to Navigator now ? \r\n(Click No to Copy "
-            "address to clipboard!)");
-  EXPECT_TRUE(w.app.save.SaveDone);
-  EXPECT_EQ(w.clipboard.GetText(), "file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
-
-  // Yes on a save result hands the page over without touching the cache check.
-  w.ui.answers = {shell::IdYes};
-  cacheindex::ReportScanResult(w.app, false, 4, w.saving);
-  EXPECT_EQ(w.CheckServer(), -1);
-  ASSERT_EQ(w.starter.calls.size(), 1u);
-  EXPECT_EQ(w.starter.calls[0].command_line,
-            std::string(nav_world::kNavigatorExe) + " file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
-}
-
-// The local directory of a save request (run letter L) is formed before the
-// saving subsystem prepares it.
-TEST(RunScanTest, SaveRequestFormsTheLocalDirectory) {
-  struct Case {
-    const char* name;
-    const char* local_dir;
-    bool diskette;
-  };
-  const Case cases[] = {
-      {"LOCAL", "C:\\SURFKEEP\\LOCAL.H", false},
-      {"LOCAL.XYZ", "C:\\SURFKEEP\\LOCAL.H", false},
-      {".TMP", "C:\\SURFKEEP\\LOCAL.H", false},
-      {"D:\\KEEP\\OLD.PAGES", "D:\\KEEP\\OLD.H", false},
-      {"D:\\KEEP\\NEW\\", "D:\\KEEP\\NEW.H", false},
-      // A dot in a folder of the path is not where the name is cut.
-      {"C:\\MY.DIR\\PAGES", "C:\\MY.DIR\\PAGES.H", false},
-      {"C:\\MY.DIR\\OLD.PAGES", "C:\\MY.DIR\\OLD.H", false},
-      {"A:\\PAGES", "A:\\PAGES.H", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    NavigatorWorld w;
-    std::string prepared;
-    w.saving.prepare_local_dir = [&](shell::App&, const std::string& dir) {
-      prepared = dir;
-      return static_cast<int>(cacheindex::kScanNoLocalDir);
-    };
-    w.WriteNavigator(NavigatorWorld::Pages(1));
-    w.app.save.LocalDirName = c.name;
-    w.app.save.SaveAddress = "http://www0";
-    cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
-    EXPECT_EQ(prepared, c.local_dir);
-    EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW0");
-    EXPECT_FALSE(w.app.FatFile.IsOpen());
-    EXPECT_FALSE(w.Exists(nav_world::kPagePath));
-    ASSERT_EQ(w.ui.boxes.size(), c.diskette ? 2u : 1u);
-    if (c.diskette) {
-      EXPECT_EQ(w.ui.boxes[0].text, "Insert diskette please !");
-    }
-    EXPECT_EQ(w.ui.boxes.back().text,
-              "Unable to create local directory: \r\n\r\n" + std::string(c.local_dir));
-  }
+  EXPECT_EQ(w.ui.boxes[0].text, "Unable to create local directory: \r\n\r\nX:\\FORMED.H");
+  EXPECT_TRUE(w.TraceText().ends_with("Unable to create directory: X:\\FORMED.H\r\n"))
+      << w.TraceText();
 }
 
 TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
@@ -298,6 +266,7 @@ TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
   w.WriteNavigator(NavigatorWorld::Pages(1));
   w.app.cmdline.args = {"l", "/", "http://www1", "D:\\OTHER"};
   w.app.save.SaveAddress = "typed";
+  w.saving.form_local_dir = [](const shell::App&, const std::string& name) { return name + ".H"; };
   w.saving.prepare_local_dir = [](shell::App&, const std::string&) {
     return static_cast<int>(cacheindex::kScanDeclined);
   };

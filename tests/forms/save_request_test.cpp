@@ -37,6 +37,9 @@ struct DialogWorld : ScanWorld {
   std::string local_dir;
   DialogWorld() {
     WriteNavigator(Pages(2));
+    saving.form_local_dir = [](const shell::App& a, const std::string& name) {
+      return ::saving::SavePages().FormLocalDir(a, name);
+    };
     saving.prepare_local_dir = [this](shell::App& a, const std::string& dir) {
       letters = a.settings.RunLetters;
       local_dir = dir;
