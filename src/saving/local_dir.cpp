@@ -93,7 +93,10 @@ int PrepareLocalDir(shell::App& app, const std::string& path) {
     }
     return cacheindex::kScanDeclined;
   }
-  return cacheindex::PathFound(app, path) ? 0 : cacheindex::kScanNoLocalDir;
+  // Only a directory is there to save into: a plain file of that name would
+  // make every copy fail as if the disk were full.
+  const bool there = cacheindex::PathFound(app, path) && win::DirectoryExists(app.env, path);
+  return there ? 0 : cacheindex::kScanNoLocalDir;
 }
 
 void EraseFiles(shell::App& app, const std::string& folder, const std::string& mask) {

@@ -37,7 +37,7 @@ bool LowSpace(int64_t free_bytes, bool all_pages);
 // Warns when the drive is nearly full, creates the directory (one level), and
 // for a directory that already holds files erases them (run letter O or the
 // answer Yes), keeps them (No: KeepExistingFiles) or stops (Cancel). Returns
-// 0, -5 (declined) or -7 (neither created nor there).
+// 0, -5 (declined) or -7 (neither created nor there as a directory).
 int PrepareLocalDir(shell::App& app, const std::string& path);
 
 // Erases every file of folder (ending in a backslash) that matches mask;

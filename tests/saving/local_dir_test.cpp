@@ -61,9 +61,18 @@ TEST(PrepareLocalDirTest, NewEmptyAndMissingParent) {
   EXPECT_EQ(PrepareLocalDir(w.app, "C:\\SURFKEEP\\NEW.H"), 0);
   EXPECT_TRUE(w.ui.boxes.empty());
   EXPECT_EQ(PrepareLocalDir(w.app, "C:\\NOPE\\NEW.H"), -7);
-  // A plain file of that name counts as there.
-  w.WriteFile("C:\\SURFKEEP\\FILE.H", "");
-  EXPECT_EQ(PrepareLocalDir(w.app, "C:\\SURFKEEP\\FILE.H"), 0);
+}
+
+// A plain file where the directory should be: nothing could be saved into it,
+// and every copy would end the program with "Disk full ?". It cannot be made,
+// as a missing parent cannot; the files beside it stay.
+TEST(PrepareLocalDirTest, PlainFileInThePlaceOfTheDirectoryCannotBeUsed) {
+  SaveWorld w;
+  w.app.save.SaveAddress = "X";
+  w.WriteFile("C:\\SURFKEEP\\FILE.H", "mine");
+  EXPECT_EQ(PrepareLocalDir(w.app, "C:\\SURFKEEP\\FILE.H"), -7);
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\FILE.H"), "mine");
+  EXPECT_TRUE(w.ui.boxes.empty());
 }
 
 TEST(PrepareLocalDirTest, ExistingFilesErasedKeptOrCancelled) {
