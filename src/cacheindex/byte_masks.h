@@ -1,12 +1,12 @@
-// Bit masks over 32 bytes at a time for the record search: bit i tells
-// whether byte i has a value or lies in a range. Two forms here with the same
-// results: SSE2 vector loads (every x86-64 processor has them) and plain byte
-// loops for other processors; byte_masks_avx2.h adds a third. Every call reads
-// all 32 bytes from the pointer.
+// Bit masks over 64 bytes at a time for the record search: bit i tells
+// whether byte i has a value, lies in a range or begins a pair of bytes. Two
+// forms here with the same results: SSE2 vector loads (every x86-64 processor
+// has them) and plain byte loops for other processors; the AVX2 and AVX-512
+// forms live in their own source files, compiled for those processors. Every
+// call reads all 64 bytes from the pointer, the pair masks 65.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,35 +14,67 @@
 
 namespace cacheindex::masks {
 
+inline bool DigitOrCapital(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
 struct Portable {
-  static uint32_t Equal32(const unsigned char* p, unsigned char b) {
-    uint32_t m = 0;
-    for (int i = 0; i < 32; ++i) m |= static_cast<uint32_t>(p[i] == b) << i;
+  static uint64_t Equal64(const unsigned char* p, unsigned char b) {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] == b) << i;
     return m;
   }
   // Bytes with a value from lo to hi.
-  static uint32_t InRange32(const unsigned char* p, unsigned char lo, unsigned char hi) {
-    uint32_t m = 0;
-    for (int i = 0; i < 32; ++i) m |= static_cast<uint32_t>(p[i] >= lo && p[i] <= hi) << i;
+  static uint64_t InRange64(const unsigned char* p, unsigned char lo, unsigned char hi) {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] >= lo && p[i] <= hi) << i;
     return m;
   }
   // Bytes that begin one of the pairs "ht", "go", "ft" and "M0" with the
-  // byte after them (reads 33 bytes).
-  static uint32_t AddressPairs32(const unsigned char* p) {
-    uint32_t m = 0;
-    for (int i = 0; i < 32; ++i) {
+  // byte after them.
+  static uint64_t AddressPairs64(const unsigned char* p) {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) {
       const unsigned char a = p[i], b = p[i + 1];
       const bool pair =
           ((a == 'h' || a == 'f') && b == 't') || (a == 'g' && b == 'o') || (a == 'M' && b == '0');
-      m |= static_cast<uint32_t>(pair) << i;
+      m |= static_cast<uint64_t>(pair) << i;
     }
     return m;
   }
-  static void Copy32(char* to, const unsigned char* from) { std::memcpy(to, from, 32); }
+  // Bytes "M" followed by a digit or a capital: where a name begins.
+  static uint64_t NamePairs64(const unsigned char* p) {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) {
+      m |= static_cast<uint64_t>(p[i] == 'M' && DigitOrCapital(p[i + 1])) << i;
+    }
+    return m;
+  }
+};
+
+// The 64-byte masks from two masks of 32 bytes, for the forms whose vectors
+// are narrower.
+template <class Half>
+struct Joined {
+  static uint64_t Join(uint32_t low, uint32_t high) {
+    return low | (static_cast<uint64_t>(high) << 32);
+  }
+  static uint64_t Equal64(const unsigned char* p, unsigned char b) {
+    return Join(Half::Equal32(p, b), Half::Equal32(p + 32, b));
+  }
+  static uint64_t InRange64(const unsigned char* p, unsigned char lo, unsigned char hi) {
+    return Join(Half::InRange32(p, lo, hi), Half::InRange32(p + 32, lo, hi));
+  }
+  static uint64_t AddressPairs64(const unsigned char* p) {
+    return Join(Half::AddressPairs32(p), Half::AddressPairs32(p + 32));
+  }
+  static uint64_t NamePairs64(const unsigned char* p) {
+    return Join(Half::NamePairs32(p), Half::NamePairs32(p + 32));
+  }
 };
 
 #if defined(__SSE2__)
-struct Sse2 {
+struct Sse2Half {
   static __m128i Load(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   }
@@ -76,21 +108,15 @@ struct Sse2 {
     return Bits(AddressPairBytes(Load(p), Load(p + 1)),
                 AddressPairBytes(Load(p + 16), Load(p + 17)));
   }
-  static void Copy32(char* to, const unsigned char* from) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), Load(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), Load(from + 16));
+  static __m128i NamePairBytes(__m128i v, __m128i w) {
+    const __m128i follows = _mm_or_si128(InRangeBytes(w, '0', '9'), InRangeBytes(w, 'A', 'Z'));
+    return _mm_and_si128(_mm_cmpeq_epi8(v, Bytes('M')), follows);
+  }
+  static uint32_t NamePairs32(const unsigned char* p) {
+    return Bits(NamePairBytes(Load(p), Load(p + 1)), NamePairBytes(Load(p + 16), Load(p + 17)));
   }
 };
+using Sse2 = Joined<Sse2Half>;
 #endif
-
-// 64 bytes at a time from the 32-byte masks.
-template <class M>
-uint64_t InRange64(const unsigned char* p, unsigned char lo, unsigned char hi) {
-  return M::InRange32(p, lo, hi) | (static_cast<uint64_t>(M::InRange32(p + 32, lo, hi)) << 32);
-}
-template <class M>
-uint64_t Equal64(const unsigned char* p, unsigned char b) {
-  return M::Equal32(p, b) | (static_cast<uint64_t>(M::Equal32(p + 32, b)) << 32);
-}
 
 }  // namespace cacheindex::masks

@@ -1,5 +1,7 @@
 #include "cacheindex/record_pattern.h"
 
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "cacheindex/byte_masks.h"
@@ -10,13 +12,17 @@ namespace cacheindex {
 namespace detail {
 #if defined(SURFKEEP_AVX2_SEARCH)
 // record_pattern_avx2.cpp: ScanBytes with 32-byte AVX2 loads.
-long ScanBytesAvx2(const unsigned char* s, long avail, bool& at_name, const RecordOut& out);
+long ScanBytesAvx2(const unsigned char* s, long avail, bool& at_name, RecordBatch& out);
+#endif
+#if defined(SURFKEEP_AVX512_SEARCH)
+// record_pattern_avx512.cpp: ScanBytes with 64-byte AVX-512 loads.
+long ScanBytesAvx512(const unsigned char* s, long avail, bool& at_name, RecordBatch& out);
 #endif
 }  // namespace detail
 
 namespace {
 
-using ScanFunction = long (*)(const unsigned char*, long, bool&, const detail::RecordOut&);
+using ScanFunction = long (*)(const unsigned char*, long, bool&, detail::RecordBatch&);
 
 // A small text of at most N bytes.
 template <int N>
@@ -116,11 +122,25 @@ next:
   if (r.Remains()) goto restart;
 }
 
-void EmitToSink(const void* context, const char* name, size_t name_size, const char* type,
-                size_t type_size, const char* address, size_t address_size) {
-  (*static_cast<const RecordSink*>(context))(std::string_view(name, name_size),
-                                             std::string_view(type, type_size),
-                                             std::string_view(address, address_size));
+// Hands a batch of records to the sink. The name gets its "M" back, and the
+// type its "t" where it holds "html"; the fixed-size copies stay within a
+// record's reach.
+void EmitToSink(const void* context, const detail::RecordBytes* records, int count) {
+  const RecordSink& sink = *static_cast<const RecordSink*>(context);
+  for (const detail::RecordBytes& r : std::span(records, static_cast<size_t>(count))) {
+    char name[kMaxName];
+    name[0] = 'M';
+    std::memcpy(name + 1, r.name, kMaxName - 1);
+    std::string_view type(reinterpret_cast<const char*>(r.type), r.type_size);
+    char html_type[kMaxType];
+    if (r.html) {
+      std::memcpy(html_type, r.type, kMaxType);
+      html_type[0] = 't';
+      type = std::string_view(html_type, r.type_size);
+    }
+    sink(std::string_view(name, static_cast<size_t>(r.name_size) + 1), type,
+         std::string_view(reinterpret_cast<const char*>(r.address), r.address_size));
+  }
 }
 
 // Reads ahead and lets `scan` go through the bytes in memory while a whole
@@ -128,7 +148,7 @@ void EmitToSink(const void* context, const char* name, size_t name_size, const c
 // byte by byte.
 void Search(ByteReader& r, const RecordSink& sink, ScanFunction scan) {
   static_assert(detail::kSearchWindow <= ByteReader::kMaxAhead);
-  const detail::RecordOut out{&EmitToSink, &sink};
+  detail::RecordBatch out(&EmitToSink, &sink);
   r.Next();  // the first byte, dropped by the first restart
   bool at_name = false;
   for (;;) {
@@ -141,6 +161,10 @@ void Search(ByteReader& r, const RecordSink& sink, ScanFunction scan) {
 
 ScanFunction ScanFor(SearchForm form) {
   switch (form) {
+#if defined(SURFKEEP_AVX512_SEARCH)
+    case SearchForm::kAvx512:
+      return detail::ScanBytesAvx512;
+#endif
 #if defined(SURFKEEP_AVX2_SEARCH)
     case SearchForm::kAvx2:
       return detail::ScanBytesAvx2;
@@ -172,13 +196,19 @@ bool CanSearchWith(SearchForm form) {
 #else
       return false;
 #endif
+    case SearchForm::kAvx512:
+#if defined(SURFKEEP_AVX512_SEARCH)
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+      return false;
+#endif
   }
   return false;
 }
 
 void FindCacheRecords(ByteReader& reader, const RecordSink& sink) {
   SearchForm form = SearchForm::kPortable;
-  for (SearchForm wider : {SearchForm::kSse2, SearchForm::kAvx2}) {
+  for (SearchForm wider : {SearchForm::kSse2, SearchForm::kAvx2, SearchForm::kAvx512}) {
     if (CanSearchWith(wider)) form = wider;
   }
   Search(reader, sink, ScanFor(form));

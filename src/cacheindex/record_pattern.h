@@ -24,10 +24,10 @@ using RecordSink =
 void FindCacheRecords(ByteReader& reader, const RecordSink& sink);
 
 // The forms of the search, with the same results: plain byte loops, 16-byte
-// SSE2 loads, 32-byte AVX2 loads. FindCacheRecords above takes the widest
+// SSE2 loads, 32-byte AVX2 loads, 64-byte AVX-512 loads. FindCacheRecords above takes the widest
 // that the build and the processor have; the tests and the fuzz target run
 // each one.
-enum class SearchForm { kPortable, kSse2, kAvx2 };
+enum class SearchForm { kPortable, kSse2, kAvx2, kAvx512 };
 bool CanSearchWith(SearchForm form);
 // With the given form, or the portable one where that cannot run.
 void FindCacheRecords(SearchForm form, ByteReader& reader, const RecordSink& sink);

@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "cacheindex/byte_masks.h"
 #include "cacheindex/record_search.h"
@@ -12,7 +11,7 @@ namespace cacheindex {
 
 namespace {
 
-struct Avx2 {
+struct Avx2Half {
   static __m256i Load(const unsigned char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
@@ -42,8 +41,10 @@ struct Avx2 {
         _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes('M')), _mm256_cmpeq_epi8(w, Bytes('0')));
     return Bits(_mm256_or_si256(_mm256_or_si256(_mm256_and_si256(hf, t), go), m0));
   }
-  static void Copy32(char* to, const unsigned char* from) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Load(from));
+  static uint32_t NamePairs32(const unsigned char* p) {
+    const __m256i w = Load(p + 1);
+    const __m256i follows = _mm256_or_si256(InRangeBytes(w, '0', '9'), InRangeBytes(w, 'A', 'Z'));
+    return Bits(_mm256_and_si256(_mm256_cmpeq_epi8(Load(p), Bytes('M')), follows));
   }
 };
 
@@ -51,8 +52,8 @@ struct Avx2 {
 
 namespace detail {
 
-long ScanBytesAvx2(const unsigned char* s, long avail, bool& at_name, const RecordOut& out) {
-  return ScanBytes<Avx2>(s, avail, at_name, out);
+long ScanBytesAvx2(const unsigned char* s, long avail, bool& at_name, RecordBatch& out) {
+  return ScanBytes<masks::Joined<Avx2Half>>(s, avail, at_name, out);
 }
 
 }  // namespace detail

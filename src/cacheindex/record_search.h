@@ -8,21 +8,55 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cacheindex/byte_masks.h"
+
 namespace cacheindex {
 
 namespace detail {
 
-// Where the records found go: the name, type and address of each.
-struct RecordOut {
-  void (*emit)(const void* context, const char* name, size_t name_size, const char* type,
-               size_t type_size, const char* address, size_t address_size);
+// One record found, as pointers into the bytes searched: the name's bytes
+// after its "M", the type (its first byte to be read as "t" when html is
+// set) and the address.
+struct RecordBytes {
+  const unsigned char* name;
+  const unsigned char* type;
+  const unsigned char* address;
+  uint16_t address_size;
+  uint8_t name_size;
+  uint8_t type_size;
+  bool html;
+};
+
+// Where the records found go: gathered here and handed on in batches, so
+// that the search runs without a call per record. The search hands on every
+// record it gathered before it returns: the bytes pointed to stay valid
+// until then only.
+struct RecordBatch {
+  static constexpr int kCapacity = 64;
+  using Emit = void (*)(const void* context, const RecordBytes* records, int count);
+
+  RecordBatch(Emit e, const void* c) : emit(e), context(c) {}
+  RecordBytes& Add() {
+    if (count == kCapacity) Flush();
+    return records[count++];
+  }
+  void Flush() {
+    const int n = count;
+    count = 0;
+    if (n > 0) emit(context, records, n);
+  }
+
+  Emit emit;
   const void* context;
+  int count = 0;
+  RecordBytes records[kCapacity];
 };
 
 // Every byte that one record reads, counted from the byte after its name's
-// "M", with the 32-byte loads that run past each piece: 11 name bytes and
-// their end byte, 37 field bytes, 25 type bytes and their end byte, 150 bytes
-// of address search and 255 address bytes with their end byte.
+// "M", with the 64-byte loads that run past each piece: 11 name bytes and
+// their end byte, 37 field bytes, 25 type bytes and their end byte (up to
+// q[75]), the address search over 150 bytes (loads up to q[268]) and 255
+// address bytes with their end byte (loads up to q[479]).
 constexpr long kRecordReach = 512;
 // The least number of bytes in memory for a search for the next name: the
 // bytes searched are those beyond a record's reach.
@@ -53,13 +87,13 @@ constexpr int kBinaryFields = 25;
 constexpr int kLongFormFields = 12;
 
 inline bool FieldByte(unsigned char c) { return c >= kFieldLow && c <= kFieldHigh; }
-inline bool DigitOrCapital(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
+using masks::DigitOrCapital;
 inline bool AddressStart(unsigned char p, unsigned char c) {
   return (p == 'h' && c == 't') || (p == 'g' && c == 'o') || (p == 'f' && c == 't');
 }
 inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
+// The bits below bit n (0 <= n <= 64).
+inline uint64_t BitsBelow(long n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
 
 // Where the search goes on after one record: with the search for a name from
 // `at` (the byte before `at` is dropped), or with a name whose byte after the
@@ -70,16 +104,12 @@ struct Step {
 };
 
 // The first k with 1 <= k < len where s[k - 1] is "M" and s[k] a digit or a
-// capital; len when there is none. Reads up to 64 bytes past s + len.
+// capital; len when there is none. Reads up to 65 bytes past s + len.
 template <class M>
 long FindNamePair(const unsigned char* s, long len) {
   for (long i = 0; i < len - 1; i += 64) {
-    uint64_t ms = masks::Equal64<M>(s + i, 'M');
-    if (len - 1 - i < 64) ms &= (uint64_t{1} << (len - 1 - i)) - 1;
-    for (; ms != 0; ms &= ms - 1) {
-      const long k = i + LowestBit(ms) + 1;
-      if (DigitOrCapital(s[k])) return k;
-    }
+    const uint64_t pairs = M::NamePairs64(s + i) & BitsBelow(len - 1 - i);
+    if (pairs != 0) return i + LowestBit(pairs) + 1;
   }
   return len;
 }
@@ -87,12 +117,11 @@ long FindNamePair(const unsigned char* s, long len) {
 // The search for the address start over a[0..149]: the first m from 1 to 149
 // where (a[m - 1], a[m]) begins an address or is "M0"; 149 when none is (the
 // search then stops after its 150 reads with the pair a[148], a[149]).
-// Reads up to a[160].
+// Reads up to a[192].
 template <class M>
 int FindAddressStart(const unsigned char* a) {
-  for (int i = 0; i < kAddressSearch - 1; i += 32) {
-    uint32_t pairs = M::AddressPairs32(a + i);
-    if (kAddressSearch - 2 - i < 32) pairs &= (1u << (kAddressSearch - 1 - i)) - 1;
+  for (int i = 0; i < kAddressSearch - 1; i += 64) {
+    const uint64_t pairs = M::AddressPairs64(a + i) & BitsBelow(kAddressSearch - 1 - i);
     if (pairs != 0) return i + LowestBit(pairs) + 1;
   }
   return kAddressSearch - 1;
@@ -101,7 +130,7 @@ int FindAddressStart(const unsigned char* a) {
 // Whether t[0..k) (5 <= k <= 25) holds "html".
 template <class M>
 bool HoldsHtml(const unsigned char* t, int k) {
-  for (uint32_t h = M::Equal32(t, 'h') & ((1u << (k - 3)) - 1); h != 0; h &= h - 1) {
+  for (uint64_t h = M::Equal64(t, 'h') & BitsBelow(k - 3); h != 0; h &= h - 1) {
     if (std::memcmp(t + LowestBit(h), "html", 4) == 0) return true;
   }
   return false;
@@ -110,24 +139,24 @@ bool HoldsHtml(const unsigned char* t, int k) {
 // One record from the byte q after its name's "M", with kRecordReach bytes
 // readable from q: the steps of the byte-by-byte search, on the bytes at once.
 template <class M>
-Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
+Step FastRecord(const unsigned char* q, detail::RecordBatch& out) {
   // The byte classes of the name, the fields and the type, all read at once
   // from q: each step below then takes a shift of these masks, not a load.
   // The name ends by q[11]; the fields lie from q[n + 1] to q[n + 38], at
   // most q[49]; the type begins at q[n + 26] or later (n >= 7) and, with the
   // byte after it, ends by q[75].
-  const uint32_t name_bytes = M::InRange32(q, kNameLow, kNameHigh);
-  const uint64_t field_bytes = masks::InRange64<M>(q, kFieldLow, kFieldHigh);
-  const uint64_t type_bytes = masks::InRange64<M>(q + 32, kTypeLow, kTypeHigh);
+  const uint64_t name_bytes = M::InRange64(q, kNameLow, kNameHigh);
+  const uint64_t field_bytes = M::InRange64(q, kFieldLow, kFieldHigh);
+  const uint64_t type_bytes = M::InRange64(q + 32, kTypeLow, kTypeHigh);
 
   // The name: "M" and up to 11 name bytes; the byte after them ends it.
-  const int n = LowestBit(~name_bytes | (1u << (kMaxName - 1)));
+  const int n = LowestBit(~name_bytes | (uint64_t{1} << (kMaxName - 1)));
   if (n + 1 < kMinName) return {false, q + n + 1};
 
   // The binary fields after the end byte lie outside the printable bytes;
   // then the type's first byte, or the long form's further fields before it.
   const int fields = n + 1;
-  const uint64_t printable = (field_bytes >> fields) & ((uint64_t{1} << kBinaryFields) - 1);
+  const uint64_t printable = (field_bytes >> fields) & BitsBelow(kBinaryFields);
   if (printable != 0) return {false, q + fields + LowestBit(printable) + 1};
   int type_at = fields + kBinaryFields;
   if (((field_bytes >> type_at) & 1) == 0) {
@@ -148,7 +177,7 @@ Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
   const unsigned char* s = a + m;
   int len = 0;
   for (;;) {
-    const uint64_t outside = ~masks::InRange64<M>(s + len, kAddressLow, kAddressHigh);
+    const uint64_t outside = ~M::InRange64(s + len, kAddressLow, kAddressHigh);
     if (outside != 0) {
       len += LowestBit(outside);
       break;
@@ -158,14 +187,14 @@ Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
   }
   if (len > kMaxAddress - 1) len = kMaxAddress - 1;
 
-  char name[kMaxName + 32];
-  name[0] = 'M';
-  M::Copy32(name + 1, q);
-  char type[32];
-  M::Copy32(type, t);
-  if (HoldsHtml<M>(t, k)) type[0] = 't';
-  out.emit(out.context, name, static_cast<size_t>(n) + 1, type, static_cast<size_t>(k),
-           reinterpret_cast<const char*>(s - 1), static_cast<size_t>(len) + 1);
+  detail::RecordBytes& r = out.Add();
+  r.name = q;
+  r.name_size = static_cast<uint8_t>(n);
+  r.type = t;
+  r.type_size = static_cast<uint8_t>(k);
+  r.html = HoldsHtml<M>(t, k);
+  r.address = s - 1;
+  r.address_size = static_cast<uint16_t>(len + 1);
   return {false, s + len + 1};
 }
 
@@ -173,7 +202,8 @@ Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
 // false: the byte before s[0] is dropped) or from a name whose byte after
 // the "M" is s[0] (at_name true), as long as every record found there has
 // its whole reach in memory. Returns how many bytes it went through; at_name
-// tells how the search goes on from there.
+// tells how the search goes on from there. Every record found is handed on
+// before it returns.
 //
 // The search for the next name starts right after the current name, before
 // the record is read: in a cache index the first name after a record's name
@@ -181,7 +211,7 @@ Step FastRecord(const unsigned char* q, const detail::RecordOut& out) {
 // records at a time. It is taken when its "M" lies at or after the byte where
 // the search would go on; otherwise the search runs from there.
 template <class M>
-long ScanBytes(const unsigned char* s, long avail, bool& at_name, const detail::RecordOut& out) {
+long ScanBytes(const unsigned char* s, long avail, bool& at_name, detail::RecordBatch& out) {
   const long search_end = avail - detail::kRecordReach;
   // The first name from position `from` (its "M" at from or later), or
   // search_end.
@@ -195,7 +225,7 @@ long ScanBytes(const unsigned char* s, long avail, bool& at_name, const detail::
     at_name = true;
   }
   for (;;) {
-    if (avail - x < detail::kRecordReach) return x;
+    if (avail - x < detail::kRecordReach) break;
     const long ahead = name_from(x + 1);
     const Step step = FastRecord<M>(s + x, out);
     const long at = step.at - s;
@@ -207,10 +237,13 @@ long ScanBytes(const unsigned char* s, long avail, bool& at_name, const detail::
       x = name_from(at);
       if (x == search_end) {
         at_name = false;
-        return at > search_end - 1 ? at : search_end - 1;
+        x = at > search_end - 1 ? at : search_end - 1;
+        break;
       }
     }
   }
+  out.Flush();
+  return x;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ inline std::vector<literal_scan::Record> Fast(const std::string& bytes, long blo
 inline std::vector<cacheindex::SearchForm> RunnableForms() {
   std::vector<cacheindex::SearchForm> forms;
   for (auto form : {cacheindex::SearchForm::kPortable, cacheindex::SearchForm::kSse2,
-                    cacheindex::SearchForm::kAvx2}) {
+                    cacheindex::SearchForm::kAvx2, cacheindex::SearchForm::kAvx512}) {
     if (cacheindex::CanSearchWith(form)) forms.push_back(form);
   }
   return forms;
