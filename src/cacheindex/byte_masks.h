@@ -1,12 +1,14 @@
 // Bit masks over 64 bytes at a time for the record search: bit i tells
-// whether byte i has a value, lies in a range or begins a pair of bytes. Two
-// forms here with the same results: SSE2 vector loads (every x86-64 processor
-// has them) and plain byte loops for other processors; the AVX2 and AVX-512
-// forms live in their own source files, compiled for those processors. Every
-// call reads all 64 bytes from the pointer, the pair masks 65.
+// whether byte i belongs to one of a record's byte classes or begins one of
+// the pairs the search looks for. Two forms here with the same results: SSE2
+// vector loads (every x86-64 processor has them) and plain byte loops for
+// other processors; the AVX2 and AVX-512 forms live in their own source
+// files, compiled for those processors. Every mask reads the 64 bytes from
+// the pointer, AddressPairs64 65 and HtmlStarts64 67.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,41 +16,54 @@
 
 namespace cacheindex::masks {
 
+// Byte classes of the record's parts.
+constexpr unsigned char kNameLow = 33, kNameHigh = 90;   // "!" to "Z"
+constexpr unsigned char kTypeLow = 33, kTypeHigh = 127;  // "!" to DEL
+constexpr unsigned char kAddressLow = 33, kAddressHigh = 128;
+constexpr unsigned char kFieldLow = 32, kFieldHigh = 127;  // printable: no binary field
+
 inline bool DigitOrCapital(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
+inline bool AddressPair(unsigned char a, unsigned char b) {
+  return ((a == 'h' || a == 'f') && b == 't') || (a == 'g' && b == 'o') || (a == 'M' && b == '0');
+}
 
+// Every form has these masks:
+//  NameBytes64, FieldBytes64, TypeBytes64, AddressBytes64: the bytes of each
+//    class above;
+//  AddressPairs64: the bytes that begin "ht", "go", "ft" or "M0";
+//  NameStarts64: the bytes "M", where a name may begin;
+//  HtmlStarts64: the bytes that begin "html".
 struct Portable {
-  static uint64_t Equal64(const unsigned char* p, unsigned char b) {
+  template <class Test>
+  static uint64_t Bits(const unsigned char* p, Test test) {
     uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] == b) << i;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(test(p + i)) << i;
     return m;
   }
-  // Bytes with a value from lo to hi.
-  static uint64_t InRange64(const unsigned char* p, unsigned char lo, unsigned char hi) {
-    uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(p[i] >= lo && p[i] <= hi) << i;
-    return m;
+  static bool In(unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; }
+
+  uint64_t NameBytes64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return In(*c, kNameLow, kNameHigh); });
   }
-  // Bytes that begin one of the pairs "ht", "go", "ft" and "M0" with the
-  // byte after them.
-  static uint64_t AddressPairs64(const unsigned char* p) {
-    uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) {
-      const unsigned char a = p[i], b = p[i + 1];
-      const bool pair =
-          ((a == 'h' || a == 'f') && b == 't') || (a == 'g' && b == 'o') || (a == 'M' && b == '0');
-      m |= static_cast<uint64_t>(pair) << i;
-    }
-    return m;
+  uint64_t FieldBytes64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return In(*c, kFieldLow, kFieldHigh); });
   }
-  // Bytes "M" followed by a digit or a capital: where a name begins.
-  static uint64_t NamePairs64(const unsigned char* p) {
-    uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) {
-      m |= static_cast<uint64_t>(p[i] == 'M' && DigitOrCapital(p[i + 1])) << i;
-    }
-    return m;
+  uint64_t TypeBytes64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return In(*c, kTypeLow, kTypeHigh); });
+  }
+  uint64_t AddressBytes64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return In(*c, kAddressLow, kAddressHigh); });
+  }
+  uint64_t AddressPairs64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return AddressPair(c[0], c[1]); });
+  }
+  uint64_t NameStarts64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return *c == 'M'; });
+  }
+  uint64_t HtmlStarts64(const unsigned char* p) const {
+    return Bits(p, [](const unsigned char* c) { return std::memcmp(c, "html", 4) == 0; });
   }
 };
 
@@ -59,18 +74,28 @@ struct Joined {
   static uint64_t Join(uint32_t low, uint32_t high) {
     return low | (static_cast<uint64_t>(high) << 32);
   }
-  static uint64_t Equal64(const unsigned char* p, unsigned char b) {
-    return Join(Half::Equal32(p, b), Half::Equal32(p + 32, b));
+  uint64_t NameBytes64(const unsigned char* p) const {
+    return Join(half.NameBytes32(p), half.NameBytes32(p + 32));
   }
-  static uint64_t InRange64(const unsigned char* p, unsigned char lo, unsigned char hi) {
-    return Join(Half::InRange32(p, lo, hi), Half::InRange32(p + 32, lo, hi));
+  uint64_t FieldBytes64(const unsigned char* p) const {
+    return Join(half.FieldBytes32(p), half.FieldBytes32(p + 32));
   }
-  static uint64_t AddressPairs64(const unsigned char* p) {
-    return Join(Half::AddressPairs32(p), Half::AddressPairs32(p + 32));
+  uint64_t TypeBytes64(const unsigned char* p) const {
+    return Join(half.TypeBytes32(p), half.TypeBytes32(p + 32));
   }
-  static uint64_t NamePairs64(const unsigned char* p) {
-    return Join(Half::NamePairs32(p), Half::NamePairs32(p + 32));
+  uint64_t AddressBytes64(const unsigned char* p) const {
+    return Join(half.AddressBytes32(p), half.AddressBytes32(p + 32));
   }
+  uint64_t AddressPairs64(const unsigned char* p) const {
+    return Join(half.AddressPairs32(p), half.AddressPairs32(p + 32));
+  }
+  uint64_t NameStarts64(const unsigned char* p) const {
+    return Join(half.NameStarts32(p), half.NameStarts32(p + 32));
+  }
+  uint64_t HtmlStarts64(const unsigned char* p) const {
+    return Join(half.HtmlStarts32(p), half.HtmlStarts32(p + 32));
+  }
+  Half half;
 };
 
 #if defined(__SSE2__)
@@ -81,39 +106,47 @@ struct Sse2Half {
   static __m128i Bytes(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
   // 0xFF for the bytes from lo to hi: b - lo, as an unsigned byte, does not
   // exceed hi - lo.
-  static __m128i InRangeBytes(__m128i v, unsigned char lo, unsigned char hi) {
+  static __m128i InRange(__m128i v, unsigned char lo, unsigned char hi) {
     const __m128i width = Bytes(static_cast<unsigned char>(hi - lo));
     return _mm_cmpeq_epi8(_mm_max_epu8(_mm_sub_epi8(v, Bytes(lo)), width), width);
   }
+  static __m128i Equal(__m128i v, unsigned char b) { return _mm_cmpeq_epi8(v, Bytes(b)); }
   static uint32_t Bits(__m128i low, __m128i high) {
     return static_cast<uint32_t>(_mm_movemask_epi8(low)) |
            (static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16);
   }
+  // A mask of 32 bytes from one of 16 bytes.
+  template <class Bytes16>
+  static uint32_t Bits32(const unsigned char* p, Bytes16 bytes) {
+    return Bits(bytes(p), bytes(p + 16));
+  }
+  static uint32_t Range32(const unsigned char* p, unsigned char lo, unsigned char hi) {
+    return Bits32(p, [=](const unsigned char* q) { return InRange(Load(q), lo, hi); });
+  }
 
-  static uint32_t Equal32(const unsigned char* p, unsigned char b) {
-    return Bits(_mm_cmpeq_epi8(Load(p), Bytes(b)), _mm_cmpeq_epi8(Load(p + 16), Bytes(b)));
+  uint32_t NameBytes32(const unsigned char* p) const { return Range32(p, kNameLow, kNameHigh); }
+  uint32_t FieldBytes32(const unsigned char* p) const { return Range32(p, kFieldLow, kFieldHigh); }
+  uint32_t TypeBytes32(const unsigned char* p) const { return Range32(p, kTypeLow, kTypeHigh); }
+  uint32_t AddressBytes32(const unsigned char* p) const {
+    return Range32(p, kAddressLow, kAddressHigh);
   }
-  static uint32_t InRange32(const unsigned char* p, unsigned char lo, unsigned char hi) {
-    return Bits(InRangeBytes(Load(p), lo, hi), InRangeBytes(Load(p + 16), lo, hi));
+  uint32_t AddressPairs32(const unsigned char* p) const {
+    return Bits32(p, [](const unsigned char* q) {
+      const __m128i v = Load(q), w = Load(q + 1);
+      const __m128i ht = _mm_and_si128(_mm_or_si128(Equal(v, 'h'), Equal(v, 'f')), Equal(w, 't'));
+      const __m128i go = _mm_and_si128(Equal(v, 'g'), Equal(w, 'o'));
+      const __m128i m0 = _mm_and_si128(Equal(v, 'M'), Equal(w, '0'));
+      return _mm_or_si128(_mm_or_si128(ht, go), m0);
+    });
   }
-  static __m128i AddressPairBytes(__m128i v, __m128i w) {
-    const __m128i t = _mm_cmpeq_epi8(w, Bytes('t'));
-    const __m128i ht = _mm_and_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('h')), _mm_cmpeq_epi8(v, Bytes('f'))), t);
-    const __m128i go = _mm_and_si128(_mm_cmpeq_epi8(v, Bytes('g')), _mm_cmpeq_epi8(w, Bytes('o')));
-    const __m128i m0 = _mm_and_si128(_mm_cmpeq_epi8(v, Bytes('M')), _mm_cmpeq_epi8(w, Bytes('0')));
-    return _mm_or_si128(_mm_or_si128(ht, go), m0);
+  uint32_t NameStarts32(const unsigned char* p) const {
+    return Bits32(p, [](const unsigned char* q) { return Equal(Load(q), 'M'); });
   }
-  static uint32_t AddressPairs32(const unsigned char* p) {
-    return Bits(AddressPairBytes(Load(p), Load(p + 1)),
-                AddressPairBytes(Load(p + 16), Load(p + 17)));
-  }
-  static __m128i NamePairBytes(__m128i v, __m128i w) {
-    const __m128i follows = _mm_or_si128(InRangeBytes(w, '0', '9'), InRangeBytes(w, 'A', 'Z'));
-    return _mm_and_si128(_mm_cmpeq_epi8(v, Bytes('M')), follows);
-  }
-  static uint32_t NamePairs32(const unsigned char* p) {
-    return Bits(NamePairBytes(Load(p), Load(p + 1)), NamePairBytes(Load(p + 16), Load(p + 17)));
+  uint32_t HtmlStarts32(const unsigned char* p) const {
+    return Bits32(p, [](const unsigned char* q) {
+      return _mm_and_si128(_mm_and_si128(Equal(Load(q), 'h'), Equal(Load(q + 1), 't')),
+                           _mm_and_si128(Equal(Load(q + 2), 'm'), Equal(Load(q + 3), 'l')));
+    });
   }
 };
 using Sse2 = Joined<Sse2Half>;

@@ -11,40 +11,52 @@ namespace cacheindex {
 
 namespace {
 
+using masks::kAddressHigh;
+using masks::kAddressLow;
+using masks::kFieldHigh;
+using masks::kFieldLow;
+using masks::kNameHigh;
+using masks::kNameLow;
+using masks::kTypeHigh;
+using masks::kTypeLow;
+
 struct Avx2Half {
   static __m256i Load(const unsigned char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
   static __m256i Bytes(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
   // 0xFF for the bytes from lo to hi (as in the SSE2 form).
-  static __m256i InRangeBytes(__m256i v, unsigned char lo, unsigned char hi) {
+  static __m256i InRange(__m256i v, unsigned char lo, unsigned char hi) {
     const __m256i width = Bytes(static_cast<unsigned char>(hi - lo));
     return _mm256_cmpeq_epi8(_mm256_max_epu8(_mm256_sub_epi8(v, Bytes(lo)), width), width);
   }
+  static __m256i Equal(__m256i v, unsigned char b) { return _mm256_cmpeq_epi8(v, Bytes(b)); }
   static uint32_t Bits(__m256i v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
 
-  static uint32_t Equal32(const unsigned char* p, unsigned char b) {
-    return Bits(_mm256_cmpeq_epi8(Load(p), Bytes(b)));
+  uint32_t NameBytes32(const unsigned char* p) const {
+    return Bits(InRange(Load(p), kNameLow, kNameHigh));
   }
-  static uint32_t InRange32(const unsigned char* p, unsigned char lo, unsigned char hi) {
-    return Bits(InRangeBytes(Load(p), lo, hi));
+  uint32_t FieldBytes32(const unsigned char* p) const {
+    return Bits(InRange(Load(p), kFieldLow, kFieldHigh));
   }
-  static uint32_t AddressPairs32(const unsigned char* p) {
-    const __m256i v = Load(p);
-    const __m256i w = Load(p + 1);
-    const __m256i t = _mm256_cmpeq_epi8(w, Bytes('t'));
-    const __m256i hf =
-        _mm256_or_si256(_mm256_cmpeq_epi8(v, Bytes('h')), _mm256_cmpeq_epi8(v, Bytes('f')));
-    const __m256i go =
-        _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes('g')), _mm256_cmpeq_epi8(w, Bytes('o')));
-    const __m256i m0 =
-        _mm256_and_si256(_mm256_cmpeq_epi8(v, Bytes('M')), _mm256_cmpeq_epi8(w, Bytes('0')));
-    return Bits(_mm256_or_si256(_mm256_or_si256(_mm256_and_si256(hf, t), go), m0));
+  uint32_t TypeBytes32(const unsigned char* p) const {
+    return Bits(InRange(Load(p), kTypeLow, kTypeHigh));
   }
-  static uint32_t NamePairs32(const unsigned char* p) {
-    const __m256i w = Load(p + 1);
-    const __m256i follows = _mm256_or_si256(InRangeBytes(w, '0', '9'), InRangeBytes(w, 'A', 'Z'));
-    return Bits(_mm256_and_si256(_mm256_cmpeq_epi8(Load(p), Bytes('M')), follows));
+  uint32_t AddressBytes32(const unsigned char* p) const {
+    return Bits(InRange(Load(p), kAddressLow, kAddressHigh));
+  }
+  uint32_t AddressPairs32(const unsigned char* p) const {
+    const __m256i v = Load(p), w = Load(p + 1);
+    const __m256i hf = _mm256_or_si256(Equal(v, 'h'), Equal(v, 'f'));
+    const __m256i go = _mm256_and_si256(Equal(v, 'g'), Equal(w, 'o'));
+    const __m256i m0 = _mm256_and_si256(Equal(v, 'M'), Equal(w, '0'));
+    return Bits(_mm256_or_si256(_mm256_or_si256(_mm256_and_si256(hf, Equal(w, 't')), go), m0));
+  }
+  uint32_t NameStarts32(const unsigned char* p) const { return Bits(Equal(Load(p), 'M')); }
+  uint32_t HtmlStarts32(const unsigned char* p) const {
+    const __m256i ht = _mm256_and_si256(Equal(Load(p), 'h'), Equal(Load(p + 1), 't'));
+    const __m256i ml = _mm256_and_si256(Equal(Load(p + 2), 'm'), Equal(Load(p + 3), 'l'));
+    return Bits(_mm256_and_si256(ht, ml));
   }
 };
 

@@ -14,6 +14,10 @@ namespace cacheindex {
 
 namespace detail {
 
+// The most bytes that one round of the search goes through: every record
+// found in them fits one batch.
+constexpr long kScanSpan = 16384;
+
 // One record found, as pointers into the bytes searched: the name's bytes
 // after its "M", the type (its first byte to be read as "t" when html is
 // set) and the address.
@@ -28,18 +32,17 @@ struct RecordBytes {
 };
 
 // Where the records found go: gathered here and handed on in batches, so
-// that the search runs without a call per record. The search hands on every
-// record it gathered before it returns: the bytes pointed to stay valid
-// until then only.
+// that the search runs without a call per record. The search stops a round
+// when the batch is full and hands on every record it gathered before it
+// returns: the bytes pointed to stay valid until then only.
 struct RecordBatch {
-  static constexpr int kCapacity = 64;
+  // Records lie at least 42 bytes apart: a round never fills it.
+  static constexpr int kCapacity = kScanSpan / 32;
   using Emit = void (*)(const void* context, const RecordBytes* records, int count);
 
   RecordBatch(Emit e, const void* c) : emit(e), context(c) {}
-  RecordBytes& Add() {
-    if (count == kCapacity) Flush();
-    return records[count++];
-  }
+  bool Full() const { return count == kCapacity; }
+  RecordBytes& Add() { return records[count++]; }
   void Flush() {
     const int n = count;
     count = 0;
@@ -66,11 +69,14 @@ constexpr long kSearchWindow = 1024;
 
 namespace {
 
-// Byte classes of the record's parts.
-constexpr unsigned char kNameLow = 33, kNameHigh = 90;   // "!" to "Z"
-constexpr unsigned char kTypeLow = 33, kTypeHigh = 127;  // "!" to DEL
-constexpr unsigned char kAddressLow = 33, kAddressHigh = 128;
-constexpr unsigned char kFieldLow = 32, kFieldHigh = 127;  // printable: no binary field
+using masks::kAddressHigh;
+using masks::kAddressLow;
+using masks::kFieldHigh;
+using masks::kFieldLow;
+using masks::kNameHigh;
+using masks::kNameLow;
+using masks::kTypeHigh;
+using masks::kTypeLow;
 
 // Lengths: a name is kept from 8 bytes, a type from 5.
 constexpr int kMinName = 8;
@@ -94,6 +100,8 @@ inline bool AddressStart(unsigned char p, unsigned char c) {
 inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
 // The bits below bit n (0 <= n <= 64).
 inline uint64_t BitsBelow(long n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+// The bits from bit n on (0 <= n < 64).
+inline uint64_t BitsFrom(long n) { return ~uint64_t{0} << n; }
 
 // Where the search goes on after one record: with the search for a name from
 // `at` (the byte before `at` is dropped), or with a name whose byte after the
@@ -104,12 +112,14 @@ struct Step {
 };
 
 // The first k with 1 <= k < len where s[k - 1] is "M" and s[k] a digit or a
-// capital; len when there is none. Reads up to 65 bytes past s + len.
+// capital; len when there is none. Reads up to 64 bytes past s + len.
 template <class M>
-long FindNamePair(const unsigned char* s, long len) {
+long FindNamePair(const unsigned char* s, long len, const M& masks) {
   for (long i = 0; i < len - 1; i += 64) {
-    const uint64_t pairs = M::NamePairs64(s + i) & BitsBelow(len - 1 - i);
-    if (pairs != 0) return i + LowestBit(pairs) + 1;
+    for (uint64_t c = masks.NameStarts64(s + i) & BitsBelow(len - 1 - i); c != 0; c &= c - 1) {
+      const long k = i + LowestBit(c) + 1;
+      if (DigitOrCapital(s[k])) return k;
+    }
   }
   return len;
 }
@@ -119,35 +129,26 @@ long FindNamePair(const unsigned char* s, long len) {
 // search then stops after its 150 reads with the pair a[148], a[149]).
 // Reads up to a[192].
 template <class M>
-int FindAddressStart(const unsigned char* a) {
+int FindAddressStart(const unsigned char* a, const M& masks) {
   for (int i = 0; i < kAddressSearch - 1; i += 64) {
-    const uint64_t pairs = M::AddressPairs64(a + i) & BitsBelow(kAddressSearch - 1 - i);
+    const uint64_t pairs = masks.AddressPairs64(a + i) & BitsBelow(kAddressSearch - 1 - i);
     if (pairs != 0) return i + LowestBit(pairs) + 1;
   }
   return kAddressSearch - 1;
 }
 
-// Whether t[0..k) (5 <= k <= 25) holds "html".
-template <class M>
-bool HoldsHtml(const unsigned char* t, int k) {
-  for (uint64_t h = M::Equal64(t, 'h') & BitsBelow(k - 3); h != 0; h &= h - 1) {
-    if (std::memcmp(t + LowestBit(h), "html", 4) == 0) return true;
-  }
-  return false;
-}
-
 // One record from the byte q after its name's "M", with kRecordReach bytes
 // readable from q: the steps of the byte-by-byte search, on the bytes at once.
 template <class M>
-Step FastRecord(const unsigned char* q, detail::RecordBatch& out) {
+Step FastRecord(const unsigned char* q, detail::RecordBatch& out, const M& masks) {
   // The byte classes of the name, the fields and the type, all read at once
   // from q: each step below then takes a shift of these masks, not a load.
   // The name ends by q[11]; the fields lie from q[n + 1] to q[n + 38], at
   // most q[49]; the type begins at q[n + 26] or later (n >= 7) and, with the
   // byte after it, ends by q[75].
-  const uint64_t name_bytes = M::InRange64(q, kNameLow, kNameHigh);
-  const uint64_t field_bytes = M::InRange64(q, kFieldLow, kFieldHigh);
-  const uint64_t type_bytes = M::InRange64(q + 32, kTypeLow, kTypeHigh);
+  const uint64_t name_bytes = masks.NameBytes64(q);
+  const uint64_t field_bytes = masks.FieldBytes64(q);
+  const uint64_t type_bytes = masks.TypeBytes64(q + 32);
 
   // The name: "M" and up to 11 name bytes; the byte after them ends it.
   const int n = LowestBit(~name_bytes | (uint64_t{1} << (kMaxName - 1)));
@@ -172,12 +173,12 @@ Step FastRecord(const unsigned char* q, detail::RecordBatch& out) {
   // The address: its start, then up to 255 address bytes after the byte in
   // front of it (which begins the address).
   const unsigned char* a = t + k + 1;
-  const int m = FindAddressStart<M>(a);
+  const int m = FindAddressStart(a, masks);
   if (a[m - 1] == 'M' && a[m] == '0') return {true, a + m};
   const unsigned char* s = a + m;
   int len = 0;
   for (;;) {
-    const uint64_t outside = ~M::InRange64(s + len, kAddressLow, kAddressHigh);
+    const uint64_t outside = ~masks.AddressBytes64(s + len);
     if (outside != 0) {
       len += LowestBit(outside);
       break;
@@ -192,7 +193,8 @@ Step FastRecord(const unsigned char* q, detail::RecordBatch& out) {
   r.name_size = static_cast<uint8_t>(n);
   r.type = t;
   r.type_size = static_cast<uint8_t>(k);
-  r.html = HoldsHtml<M>(t, k);
+  // "html" within t[0..k).
+  r.html = (masks.HtmlStarts64(t) & BitsBelow(k - 3)) != 0;
   r.address = s - 1;
   r.address_size = static_cast<uint16_t>(len + 1);
   return {false, s + len + 1};
@@ -201,22 +203,29 @@ Step FastRecord(const unsigned char* q, detail::RecordBatch& out) {
 // Goes through the bytes s[0..avail) from a search for a name (at_name
 // false: the byte before s[0] is dropped) or from a name whose byte after
 // the "M" is s[0] (at_name true), as long as every record found there has
-// its whole reach in memory. Returns how many bytes it went through; at_name
-// tells how the search goes on from there. Every record found is handed on
-// before it returns.
+// its whole reach in memory, through at most kScanSpan bytes. Returns how
+// many bytes it went through; at_name tells how the search goes on from
+// there. Every record found is handed on before it returns.
 //
-// The search for the next name starts right after the current name, before
-// the record is read: in a cache index the first name after a record's name
-// is nearly always the next record's, and a processor can then read two
-// records at a time. It is taken when its "M" lies at or after the byte where
-// the search would go on; otherwise the search runs from there.
+// The search for the next name starts kAheadFrom bytes after the current
+// name, before the record is read: in a cache index the first name there is
+// nearly always the next record's, and a processor can then read two records
+// at a time. It is taken when the record ended at or after its start and its
+// "M" lies at or after the byte where the search would go on; otherwise the
+// search runs from there.
+constexpr long kAheadFrom = 128;
 template <class M>
 long ScanBytes(const unsigned char* s, long avail, bool& at_name, detail::RecordBatch& out) {
+  if (avail > detail::kScanSpan + detail::kRecordReach) {
+    avail = detail::kScanSpan + detail::kRecordReach;
+  }
+  const M masks;
   const long search_end = avail - detail::kRecordReach;
   // The first name from position `from` (its "M" at from or later), or
   // search_end.
   auto name_from = [&](long from) {
-    return search_end - from < 2 ? search_end : from + FindNamePair<M>(s + from, search_end - from);
+    return search_end - from < 2 ? search_end
+                                 : from + FindNamePair(s + from, search_end - from, masks);
   };
   long x = 0;
   if (!at_name) {
@@ -225,13 +234,13 @@ long ScanBytes(const unsigned char* s, long avail, bool& at_name, detail::Record
     at_name = true;
   }
   for (;;) {
-    if (avail - x < detail::kRecordReach) break;
-    const long ahead = name_from(x + 1);
-    const Step step = FastRecord<M>(s + x, out);
+    if (avail - x < detail::kRecordReach || out.Full()) break;
+    const long ahead = name_from(x + kAheadFrom);
+    const Step step = FastRecord(s + x, out, masks);
     const long at = step.at - s;
     if (step.new_name) {
       x = at;
-    } else if (ahead < search_end && ahead - 1 >= at) {
+    } else if (at >= x + kAheadFrom && ahead < search_end && ahead - 1 >= at) {
       x = ahead;
     } else {
       x = name_from(at);
