@@ -253,4 +253,28 @@ TEST(RecordPatternBlocks, FastPathsAgreeWithTheStepByStepSearch) {
   EXPECT_GT(found, 100);  // the inputs do exercise the record path
 }
 
+// A long cache index: thousands of records, short and long, with junk
+// between some of them, so that the search goes through many rounds and
+// batches and records lie across the ends of its rounds.
+TEST(RecordPatternBlocks, ALongIndexIsFoundTheSameInEveryForm) {
+  std::mt19937 rng(5);
+  const std::vector<std::string> types = {"text/html", "image/gif", "text/plain", "x/y"};
+  std::string bytes = "\x01";
+  for (int i = 0; i < 6000; ++i) {
+    const std::string name = "M" + std::to_string(1000000 + i) + (i % 3 ? ".HTM" : "");
+    std::string address = "http://www.example.com/" + std::string(rng() % 120, 'a' + i % 26);
+    if (i % 7 == 0) address = "ftp://f/" + std::to_string(i);
+    bytes += scan_testing::Record(name, types[rng() % types.size()], address, rng() % 140,
+                                  rng() % 2 == 0);
+    if (rng() % 5 == 0) bytes += std::string(rng() % 300, static_cast<char>(rng() % 256));
+  }
+  const Records literal = Literal(bytes);
+  EXPECT_GT(literal.size(), 4000u);
+  for (long block : {4096L, 1000L}) {
+    for (auto form : RunnableForms()) {
+      EXPECT_EQ(Fast(bytes, block, form), literal) << "form " << static_cast<int>(form);
+    }
+  }
+}
+
 }  // namespace
