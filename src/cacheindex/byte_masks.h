@@ -71,30 +71,18 @@ struct Portable {
 // are narrower.
 template <class Half>
 struct Joined {
-  static uint64_t Join(uint32_t low, uint32_t high) {
-    return low | (static_cast<uint64_t>(high) << 32);
+  using Mask32 = uint32_t (Half::*)(const unsigned char*) const;
+  template <Mask32 mask>
+  uint64_t Both(const unsigned char* p) const {
+    return (half.*mask)(p) | (static_cast<uint64_t>((half.*mask)(p + 32)) << 32);
   }
-  uint64_t NameBytes64(const unsigned char* p) const {
-    return Join(half.NameBytes32(p), half.NameBytes32(p + 32));
-  }
-  uint64_t FieldBytes64(const unsigned char* p) const {
-    return Join(half.FieldBytes32(p), half.FieldBytes32(p + 32));
-  }
-  uint64_t TypeBytes64(const unsigned char* p) const {
-    return Join(half.TypeBytes32(p), half.TypeBytes32(p + 32));
-  }
-  uint64_t AddressBytes64(const unsigned char* p) const {
-    return Join(half.AddressBytes32(p), half.AddressBytes32(p + 32));
-  }
-  uint64_t AddressPairs64(const unsigned char* p) const {
-    return Join(half.AddressPairs32(p), half.AddressPairs32(p + 32));
-  }
-  uint64_t NameStarts64(const unsigned char* p) const {
-    return Join(half.NameStarts32(p), half.NameStarts32(p + 32));
-  }
-  uint64_t HtmlStarts64(const unsigned char* p) const {
-    return Join(half.HtmlStarts32(p), half.HtmlStarts32(p + 32));
-  }
+  uint64_t NameBytes64(const unsigned char* p) const { return Both<&Half::NameBytes32>(p); }
+  uint64_t FieldBytes64(const unsigned char* p) const { return Both<&Half::FieldBytes32>(p); }
+  uint64_t TypeBytes64(const unsigned char* p) const { return Both<&Half::TypeBytes32>(p); }
+  uint64_t AddressBytes64(const unsigned char* p) const { return Both<&Half::AddressBytes32>(p); }
+  uint64_t AddressPairs64(const unsigned char* p) const { return Both<&Half::AddressPairs32>(p); }
+  uint64_t NameStarts64(const unsigned char* p) const { return Both<&Half::NameStarts32>(p); }
+  uint64_t HtmlStarts64(const unsigned char* p) const { return Both<&Half::HtmlStarts32>(p); }
   Half half;
 };
 

@@ -11,15 +11,7 @@ namespace cacheindex {
 
 namespace {
 
-using masks::kAddressHigh;
-using masks::kAddressLow;
-using masks::kFieldHigh;
-using masks::kFieldLow;
-using masks::kNameHigh;
-using masks::kNameLow;
-using masks::kTypeHigh;
-using masks::kTypeLow;
-
+// The byte classes' bounds come with record_search.h.
 struct Avx2Half {
   static __m256i Load(const unsigned char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
