@@ -6,6 +6,17 @@
 // the first 3000 (pages and pictures alternate in FAT.DB: 1500 of each). The
 // baseline is a plain copy of the same cache files in 16384-byte blocks into
 // a fresh folder, timed in the same iteration; "ratio" is save / copy.
+//
+// Both destinations are fresh folders of their own in every iteration
+// (RUNS\<n>\LOCAL.H for the save, RUNS\<n>\COPY for the copy), and nothing
+// is deleted until all iterations are over. Deleting the last iteration's
+// files just before the next one's creates would charge the creates for it:
+// on ext4 without a journal, for one, a new inode is not taken from those
+// freed in the last minutes, and skipping them costs each create time in
+// proportion to their number. The copy runs first in each iteration, so it
+// never meets the files the save itself deletes (each page rewrite removes
+// its temporary file) in the same iteration; the save does, as it would in
+// real use.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -31,6 +42,8 @@ namespace fs = std::filesystem;
 
 constexpr int kPages = 3000;
 constexpr int kPictures = 3000;
+// Entries the index table holds.
+constexpr size_t kTableEntries = 3000;
 
 std::string PageUrl(int i) { return "http://bench.example/site/p" + std::to_string(i) + ".html"; }
 std::string PictureUrl(int i) { return "http://bench.example/img/g" + std::to_string(i) + ".gif"; }
@@ -115,39 +128,37 @@ double Seconds(std::chrono::steady_clock::duration d) {
 void BM_SaveAllFollowingLinks(benchmark::State& state) {
   SaveWorld w;
   saving::SavePages saving;
-  const fs::path local = w.env.ToHost("C:\\SURFKEEP\\LOCAL.H");
-  const fs::path copy = w.prefix / "plain-copy";
+  // The cache files of the entries the table holds (the first of FAT.DB);
+  // the run transfers each of them but one picture that no page in the table
+  // links to.
+  std::vector<fs::path> files;
+  const fs::path nav = w.env.ToHost("C:\\NAV\\");
+  for (const auto& r : BenchProfile().records) {
+    if (files.size() == kTableEntries) break;
+    files.push_back(navfixture::CacheFilePath(nav, r.cache_name));
+  }
   double save_s = 0;
   double copy_s = 0;
   long transferred = 0;
+  int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(local);
-    fs::remove_all(copy);
+    const std::string folder = "C:\\RUNS\\" + std::to_string(++run);
+    fs::create_directories(w.env.ToHost(folder));
+    const fs::path copy = w.env.ToHost(folder) / "COPY";
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
+    CopyFiles(files, copy);
+    const auto t1 = std::chrono::steady_clock::now();
     int result = 0;
     w.app.save.SaveAddress = "/";
-    w.app.save.LocalDirName = "LOCAL";
+    w.app.save.LocalDirName = folder + "\\LOCAL";
     cacheindex::RunScan(w.app, "hfgtasnblr", result, saving);
-    const auto t1 = std::chrono::steady_clock::now();
+    const auto t2 = std::chrono::steady_clock::now();
     if (result <= 0) std::abort();
     transferred = result;
-    // The same cache files, copied plainly: the run took the first entries
-    // of FAT.DB, one transfer each.
-    state.PauseTiming();
-    std::vector<fs::path> files;
-    int taken = 0;
-    for (const auto& r : BenchProfile().records) {
-      if (taken++ >= result) break;
-      files.push_back(navfixture::CacheFilePath(w.env.ToHost("C:\\NAV\\"), r.cache_name));
-    }
-    state.ResumeTiming();
-    const auto t2 = std::chrono::steady_clock::now();
-    CopyFiles(files, copy);
-    const auto t3 = std::chrono::steady_clock::now();
-    save_s += Seconds(t1 - t0);
-    copy_s += Seconds(t3 - t2);
+    copy_s += Seconds(t1 - t0);
+    save_s += Seconds(t2 - t1);
   }
   state.counters["files"] = static_cast<double>(transferred);
   state.counters["save_ms"] = 1000 * save_s / static_cast<double>(state.iterations());

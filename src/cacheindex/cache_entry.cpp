@@ -1,5 +1,6 @@
 #include "cacheindex/cache_entry.h"
 
+#include <algorithm>
 #include <array>
 
 #include "shell/app.h"
@@ -53,41 +54,62 @@ std::string ContentLetter(std::string_view type) {
   return std::string(type.substr(0, 1));
 }
 
-std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter) {
-  std::string title;
-  if (!app.settings.RunFlags.T) return title;
-  if (letter.empty() || letter[0] != 't') return "&#002;";
+namespace {
 
+// The text of the first TITLE tag in the block b[1..n].
+std::string TitleIn(const unsigned char* buffer, long n) {
+  std::string title;
+  // b[1..n] in the description's terms: b(i) is buffer[i - 1].
+  auto b = [&](long i) { return buffer[static_cast<size_t>(i - 1)]; };
+  long k = 0;
+  for (long i = 2; i <= n - 2; ++i) {
+    if (b(i - 1) == '<' && IsChar(b(i), 'T')) {
+      k = i;
+      break;
+    }
+  }
+  if (k > 0 && k + 6 < n && IsChar(b(k + 1), 'I') && IsChar(b(k + 2), 'T') &&
+      IsChar(b(k + 3), 'L') && IsChar(b(k + 4), 'E')) {
+    long j = k + 6;
+    while (j < n && j - k <= 96 && b(j) != '<' && b(j) != '>') {
+      if (b(j) >= 32) title += static_cast<char>(b(j));
+      ++j;
+    }
+    if (j - k > 96) title += "...";
+  }
+  return title;
+}
+
+void TraceTitle(shell::App& app) {
+  if (app.settings.TraceMode) app.trace.Write("=");
+}
+
+}  // namespace
+
+std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter) {
+  if (!app.settings.RunFlags.T) return {};
+  if (letter.empty() || letter[0] != 't') return "&#002;";
+  std::string title;
   win::BinaryFile file;
   if (file.OpenRead(app.env, dos_path) != 0) {
     title = "[?]";
   } else {
-    // b[1..n] in the description's terms: b(i) is buffer[i - 1].
     std::array<unsigned char, kTitleBlock> buffer;
     long n = file.Read(buffer.data(), kTitleBlock);
     file.Close();
     if (n < 0) n = 0;
-    auto b = [&](long i) { return buffer[static_cast<size_t>(i - 1)]; };
-    long k = 0;
-    for (long i = 2; i <= n - 2; ++i) {
-      if (b(i - 1) == '<' && IsChar(b(i), 'T')) {
-        k = i;
-        break;
-      }
-    }
-    if (k > 0 && k + 6 < n && IsChar(b(k + 1), 'I') && IsChar(b(k + 2), 'T') &&
-        IsChar(b(k + 3), 'L') && IsChar(b(k + 4), 'E')) {
-      long j = k + 6;
-      while (j < n && j - k <= 96 && b(j) != '<' && b(j) != '>') {
-        if (b(j) >= 32) title += static_cast<char>(b(j));
-        ++j;
-      }
-      if (j - k > 96) title += "...";
-    }
+    title = TitleIn(buffer.data(), n);
   }
-  if (app.settings.TraceMode) {
-    app.trace.Write("=");
-  }
+  TraceTitle(app);
+  return title;
+}
+
+std::string PageTitleOf(shell::App& app, std::string_view head, std::string_view letter) {
+  if (!app.settings.RunFlags.T) return {};
+  if (letter.empty() || letter[0] != 't') return "&#002;";
+  const long n = static_cast<long>(std::min<size_t>(head.size(), kTitleBlock));
+  std::string title = TitleIn(reinterpret_cast<const unsigned char*>(head.data()), n);
+  TraceTitle(app);
   return title;
 }
 

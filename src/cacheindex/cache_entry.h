@@ -22,6 +22,9 @@ std::string ContentLetter(std::string_view type);
 // else the text of the first TITLE tag within the file's first 4096 bytes (at
 // most 91 characters, then "..."). Writes "=" to the trace.
 std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter);
+// The same for a file that opened and whose start the caller already read:
+// head holds its first bytes (its first 4096 bytes or more, or all of it).
+std::string PageTitleOf(shell::App& app, std::string_view head, std::string_view letter);
 
 // month/day/year of the file's date, or "??/??/????" when it is no file.
 std::string FileDateText(shell::App& app, const std::string& dos_path);

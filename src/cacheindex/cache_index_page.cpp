@@ -66,11 +66,12 @@ std::string_view SortName(int sort_mode) {
 
 void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
                     std::string_view letter, const std::string& href, const std::string& shown,
-                    std::optional<int32_t> date_stamp) {
+                    std::optional<int32_t> date_stamp, const std::string* head) {
   const shell::Settings& s = app.settings;
   const shell::RunFlagSet& f = s.RunFlags;
   const std::string file = s.NavigatorDir + "CACHE\\" + name;
-  std::string title = PageTitle(app, file, letter);
+  std::string title =
+      head != nullptr ? PageTitleOf(app, *head, letter) : PageTitle(app, file, letter);
   // The pieces of the line are gathered and written with one WriteOrFail:
   // the same bytes, one flush per line.
   std::string out;

@@ -37,10 +37,13 @@ void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving);
 // content-type letter or a whole content type (its first character counts).
 // date_stamp: the cached file's date stamp when the caller already took it
 // (the table's date column when sorting by date; 0 for a file that was gone);
-// otherwise the file is asked.
+// otherwise the file is asked. head: the start of the cached file when the
+// caller has just read it (see PageTitleOf); otherwise the file is read for
+// the title.
 void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
                     std::string_view letter, const std::string& href, const std::string& shown,
-                    std::optional<int32_t> date_stamp = std::nullopt);
+                    std::optional<int32_t> date_stamp = std::nullopt,
+                    const std::string* head = nullptr);
 
 // The header and the footer of CACHE.HTM.
 void WriteCacheIndexHeader(shell::App& app);

@@ -48,8 +48,9 @@ std::string ReadAll(shell::App& app, const std::string& path) {
   for (;;) {
     const long got = in.Read(block.data(), static_cast<long>(block.size()));
     if (got < 0) throw win::IoError(in.LastError());
-    if (got == 0) break;
     bytes.append(block.data(), static_cast<size_t>(got));
+    // A short block is the end of the file: no read is needed to tell.
+    if (got < static_cast<long>(block.size())) break;
   }
   return bytes;
 }
@@ -64,7 +65,7 @@ LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::str
     const bool page = entry.type_letter == "t";
     if (!f.R && page && entry.save_state.empty()) continue;
     if (entry.save_state.empty()) {
-      TransferEntry(app, set.table, j);
+      set.Transfer(j);
       if (entry.save_state.view().starts_with("-") && (page || f.P)) set.WriteIndexLine(j);
     }
     if (entry.save_state == "?") continue;

@@ -1,5 +1,7 @@
 #include "saving/save_run.h"
 
+#include <algorithm>
+
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/index_table.h"
@@ -155,7 +157,7 @@ int SaveRun(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLin
     cacheindex::IndexEntry& e = table[i];
     if (!(e.type_letter == "t") && !f.P) continue;
     if (!MatchSaveAddress(save.SaveAddress, shell::UpperAscii(e.address.view()))) continue;
-    TransferEntry(app, table, i);
+    set.Transfer(i);
     if (!e.save_state.view().starts_with("-")) continue;
     if (matched == 0) WriteSaveIndexHeader(app);
     ++matched;
@@ -168,7 +170,10 @@ int SaveRun(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLin
     if (f.R) pages::WriteOrFail(app, "<p> <h3>followed links:</h3>");
     // Rewriting a page can transfer further pages anywhere in the table, so
     // every rewrite starts the search again from the first entry; the pass
-    // ends after a full search finds no page left.
+    // ends after a full search finds no page left. The entries before the
+    // page just rewritten held none, so the search goes on from there unless
+    // the rewrite transferred a page before it.
+    (void)set.TakeLowestNewPage();
     int i = 0;
     do {
       ++i;
@@ -177,7 +182,7 @@ int SaveRun(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLin
         LocalizePage(set, i);
         ++localized;
         if (localized % 10 == 0) app.wait.SetLine(3, "pages: " + shell::IntToText(localized));
-        i = 0;
+        i = std::min(i, set.TakeLowestNewPage()) - 1;
       }
     } while (i != count);
     if (save.KeepExistingFiles) ListOldIndexes(app);

@@ -30,12 +30,23 @@ class SaveSet {
   // The entry numbers whose URL is exactly url, in table order.
   const std::vector<int>& WithUrl(const std::string& url) const;
 
+  // TransferEntry of entry i, keeping the start of its cache file for the
+  // title of its index line.
+  void Transfer(int i);
+  // The lowest page entry (type letter "t") transferred since the last call;
+  // INT_MAX when none.
+  int TakeLowestNewPage();
+
   // Writes entry i's line into the save index page: its title from the cache
   // file, a link to its local name (LocalNameLink), its URL.
   void WriteIndexLine(int i);
 
  private:
   std::unordered_map<std::string, std::vector<int>> by_url_;
+  // The start of the cache file of the entry transferred last (0: none).
+  int head_of_ = 0;
+  std::string head_;
+  int lowest_new_page_;
 };
 
 }  // namespace saving

@@ -27,7 +27,7 @@ std::string RightAligned(const std::string& url) {
 }  // namespace
 
 int BlockCopy(shell::App& app, const std::string& source, const std::string& destination,
-              CopyTarget target) {
+              CopyTarget target, std::string* head) {
   Trace(app, "\r\n" + source + " -copy-> " + destination + "\r\n");
   win::BinaryFile in;
   if (in.OpenRead(app.env, source) != 0) return kCopySourceFailed;
@@ -41,6 +41,7 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
   std::vector<char> buffer(kBlockSize);
   int code = kCopyDone;
   int64_t written = 0;
+  if (head != nullptr) head->clear();
   for (;;) {
     const long got = in.Read(buffer.data(), kBlockSize);
     if (got < 0) {
@@ -48,6 +49,7 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
       break;
     }
     if (got == 0) break;
+    if (head != nullptr && written == 0) head->assign(buffer.data(), static_cast<size_t>(got));
     const long put = out.Write(buffer.data(), got);
     if (put != got) {
       // The bytes of the block that did reach the file still count.
@@ -58,6 +60,8 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
     }
     written += put;
     app.save.TransferredBytes += put;
+    // A short block is the end of the file: no read is needed to tell.
+    if (got < kBlockSize) break;
   }
   in.Close();
   out.Close();
@@ -69,7 +73,7 @@ bool CacheNameStaysInCache(const std::string& name) {
   return name.find_first_of("\\/:") == std::string::npos;
 }
 
-void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i) {
+void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i, std::string* head) {
   cacheindex::IndexEntry& entry = table[i];
   const std::string url = entry.address.str();
   std::string name = LocalFileName(url, entry.type_letter.view());
@@ -82,7 +86,7 @@ void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i) {
     // The name was just made unique: nothing, a planted link least of all,
     // may hold it.
     code = BlockCopy(app, app.settings.NavigatorDir + "CACHE\\" + cache_name,
-                     app.save.LocalDir + "\\" + name, CopyTarget::kNewName);
+                     app.save.LocalDir + "\\" + name, CopyTarget::kNewName, head);
   }
   if (code == kCopyDone) {
     entry.save_state = "-" + name;

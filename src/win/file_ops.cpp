@@ -1,5 +1,6 @@
 #include "win/file_ops.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace win {
 
+using detail::AtPath;
+using detail::AtPathOf;
 using detail::LstatHost;
 using detail::NoWriteBits;
 using detail::OpenError;
@@ -22,12 +25,16 @@ using detail::StatHost;
 
 namespace {
 
-// An entry renamed from src to dst (host paths); st: its lstat before.
-void Moved(const Env& env, const fs::path& src, const fs::path& dst, const struct stat& st) {
+detail::EntryKind KindOf(const struct stat& st) {
+  return S_ISREG(st.st_mode)   ? detail::EntryKind::kFile
+         : S_ISDIR(st.st_mode) ? detail::EntryKind::kFolder
+                               : detail::EntryKind::kUnknown;
+}
+
+// An entry of the given kind renamed from src to dst (host paths).
+void Moved(const Env& env, const fs::path& src, const fs::path& dst, detail::EntryKind kind) {
   env.Listings().Removed(src);
-  env.Listings().Added(dst, S_ISREG(st.st_mode)   ? detail::EntryKind::kFile
-                            : S_ISDIR(st.st_mode) ? detail::EntryKind::kFolder
-                                                  : detail::EntryKind::kUnknown);
+  env.Listings().Added(dst, kind);
 }
 
 }  // namespace
@@ -95,21 +102,37 @@ bool DirectoryExists(const Env& env, const std::string& dos_path) {
 }
 
 int DeleteFile(const Env& env, const std::string& dos_path) {
-  fs::path host = env.ToHost(dos_path);
+  detail::EntryKind kind;
+  int folder;
+  fs::path host = env.ToHost(dos_path, kind, &folder);
   if (host.empty()) return kPathNotFound;
+  const AtPath at = AtPathOf(host, folder);
   struct stat st;
-  if (!LstatHost(host, st)) return OpenError(host, errno);
+  if (::fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return OpenError(host, errno);
   if (S_ISDIR(st.st_mode)) return kAccessDenied;
   if (NoWriteBits(st)) return kAccessDenied;  // the read-only attribute
-  if (::unlink(host.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (::unlinkat(at.dir, at.name, 0) != 0) return DosErrorFromErrno(errno);
   env.Listings().Removed(host);
   return kNoError;
 }
 
 int RenameFile(const Env& env, const std::string& from, const std::string& to) {
-  fs::path src = env.ToHost(from);
-  fs::path dst = env.ToHost(to);
+  detail::EntryKind from_kind, to_kind;
+  int from_folder, to_folder;
+  fs::path src = env.ToHost(from, from_kind, &from_folder);
+  fs::path dst = env.ToHost(to, to_kind, &to_folder);
   if (src.empty() || dst.empty()) return kPathNotFound;
+  // Moved in one call only where nothing holds the new name; what holds it
+  // (the entry itself in another spelling, or another one), a host that
+  // cannot tell, and errors are sorted out below.
+  const AtPath s = AtPathOf(src, from_folder);
+  const AtPath d = AtPathOf(dst, to_folder);
+  if (::renameat2(s.dir, s.name, d.dir, d.name, RENAME_NOREPLACE) == 0) {
+    struct stat st;
+    if (from_kind == detail::EntryKind::kUnknown && LstatHost(dst, st)) from_kind = KindOf(st);
+    Moved(env, src, dst, from_kind);
+    return kNoError;
+  }
   struct stat from_st, to_st;
   if (!LstatHost(src, from_st)) return OpenError(src, errno);
   if (LstatHost(dst, to_st)) {
@@ -120,7 +143,7 @@ int RenameFile(const Env& env, const std::string& from, const std::string& to) {
     dst = dst.parent_path() / full.substr(full.rfind('\\') + 1);
   }
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
-  Moved(env, src, dst, from_st);
+  Moved(env, src, dst, KindOf(from_st));
   return kNoError;
 }
 
@@ -134,7 +157,7 @@ int ReplaceFile(const Env& env, const std::string& from, const std::string& to) 
   struct stat from_st;
   if (!LstatHost(src, from_st)) return OpenError(src, errno);
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
-  Moved(env, src, dst, from_st);
+  Moved(env, src, dst, KindOf(from_st));
   return kNoError;
 }
 

@@ -144,8 +144,20 @@ void FolderListings::SetDriveRoot(char letter, const fs::path& root) {
   if (Kept()) roots_[UpperAsciiChar(letter) - 'A'] = root;
 }
 
+void FolderListings::DropFolders(const std::string& dir, bool with_itself) {
+  std::erase_if(folders_, [&](const auto& f) {
+    const std::string& host = f.second.host.native();
+    // An entry made in a folder taken for missing shows it exists after all.
+    if (host.size() == dir.size()) return (with_itself || !f.second.exists) && host == dir;
+    return host.size() > dir.size() && host[dir.size()] == '/' &&
+           host.compare(0, dir.size(), dir) == 0;
+  });
+}
+
 void FolderListings::Added(const fs::path& entry, EntryKind kind) {
-  folders_.clear();
+  // Only the folders resolved through the entry's folder can change: a new
+  // name there may be one of their components.
+  DropFolders(entry.parent_path().native(), false);
   auto it = listings_.find(entry.parent_path().native());
   if (it == listings_.end()) return;
   Listing& listing = it->second;
@@ -166,6 +178,7 @@ void FolderListings::Added(const fs::path& entry, EntryKind kind) {
 
 void FolderListings::Removed(const fs::path& entry) {
   Forget(entry);  // a removed folder's own listings
+  DropFolders(entry.parent_path().native(), false);
   auto it = listings_.find(entry.parent_path().native());
   if (it == listings_.end()) return;
   Listing& listing = it->second;
@@ -185,9 +198,10 @@ void FolderListings::Removed(const fs::path& entry) {
 }
 
 void FolderListings::Forget(const fs::path& dir) {
-  folders_.clear();
-  // The folder and every folder inside it.
+  // The folder and every folder inside it, and the folders resolved to them
+  // (which point at their listings).
   const std::string& key = dir.native();
+  DropFolders(key, true);
   auto inside = [&key](const std::string& other) {
     return other.size() >= key.size() && other.compare(0, key.size(), key) == 0 &&
            (other.size() == key.size() || other[key.size()] == '/');

@@ -46,7 +46,8 @@ class FolderListings {
                                   EntryKind& kind);
 
   // DOS folders (full paths without the trailing backslash) resolved to host
-  // folders; forgotten at every change the environment makes.
+  // folders; a change the environment makes in a host folder forgets those
+  // resolved through it.
   ResolvedFolder* Folder(const std::string& dos_folder);
   ResolvedFolder* SetFolder(const std::string& dos_folder, ResolvedFolder folder);
   // Find in a resolved folder that exists.
@@ -90,6 +91,9 @@ class FolderListings {
     std::unordered_map<std::string, std::pair<std::string, int>> folded;
   };
   Listing* Read(const std::string& dir);
+  // Forgets the resolved folders inside host folder dir, and dir's own with
+  // with_itself or when it was taken for missing.
+  void DropFolders(const std::string& dir, bool with_itself);
   std::optional<std::string> Probe(const Listing& listing, const std::string& name,
                                    EntryKind& kind) const;
 

@@ -72,6 +72,13 @@ int AttrOf(const fs::path& host, const std::string& name, const struct stat& st)
   return attr;
 }
 
+AtPath AtPathOf(const fs::path& host, int folder) {
+  const std::string& path = host.native();
+  if (folder < 0) return {AT_FDCWD, path.c_str()};
+  const size_t cut = path.rfind('/');
+  return {folder, path.c_str() + (cut == std::string::npos ? 0 : cut + 1)};
+}
+
 namespace {
 
 // Opens a host file with open(2) flags only when it is a regular file (or,
@@ -83,9 +90,8 @@ int OpenRegularIn(const fs::path& host, int flags, int& fd, bool known_regular, 
   if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
     // A new file: the open itself refuses whatever holds the name (a link,
     // a FIFO, a device), so nothing needs a look before or after it.
-    const int open_flags = flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    const int f = folder >= 0 ? ::openat(folder, host.filename().c_str(), open_flags, 0666)
-                              : ::open(host.c_str(), open_flags, 0666);
+    const AtPath at = AtPathOf(host, folder);
+    const int f = ::openat(at.dir, at.name, flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (f < 0) return OpenError(host, errno);
     fd = f;
     return kNoError;
@@ -93,9 +99,8 @@ int OpenRegularIn(const fs::path& host, int flags, int& fd, bool known_regular, 
   struct stat st;
   if (!known_regular && StatHost(host, st) && !S_ISREG(st.st_mode)) return kAccessDenied;
   // Opened without waiting, and looked at again: the name may have changed.
-  const int open_flags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int f = folder >= 0 ? ::openat(folder, host.filename().c_str(), open_flags, 0666)
-                      : ::open(host.c_str(), open_flags, 0666);
+  const AtPath at = AtPathOf(host, folder);
+  int f = ::openat(at.dir, at.name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   // A symbolic link met where O_NOFOLLOW forbids one.
   if (f < 0) return OpenError(host, errno == ELOOP && (flags & O_NOFOLLOW) ? EACCES : errno);
   if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {

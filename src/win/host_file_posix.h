@@ -33,6 +33,14 @@ int WriteDosAttrib(const std::filesystem::path& host, int bits);
 // Sets the permission bits; 0 or the errno of the failure.
 int SetMode(const std::filesystem::path& host, mode_t mode);
 
+// Where an *at call finds a host entry: through the descriptor of its listed
+// folder and its own name there, else (folder -1) by its whole path.
+struct AtPath {
+  int dir;
+  const char* name;
+};
+AtPath AtPathOf(const std::filesystem::path& host, int folder);
+
 // Opens a host file with open(2) flags, only when it is a regular file (or,
 // with O_CREAT, missing): a folder, FIFO, device or socket is refused with 5
 // before it is opened, so no open waits for a writer and no read goes on

@@ -53,10 +53,17 @@ TEST(ContentLetter, TestsHtmlPlainJpegGifThenTakesTheFirstCharacter) {
 class PageTitleTest : public ::testing::Test {
  protected:
   void SetUp() override { shell::ParseRunLetters(w.app, "t"); }
+  // The title read from the file; the title from its bytes already read
+  // (the whole file) must be the same.
   std::string TitleOf(const std::string& bytes, const char* letter = "t") {
     w.WriteFile(std::string(kCache) + "M0TITLE.HTM", bytes);
-    return cacheindex::PageTitle(w.app, std::string(kCache) + "M0TITLE.HTM", letter);
+    std::string title = cacheindex::PageTitle(w.app, std::string(kCache) + "M0TITLE.HTM", letter);
+    if (!tracing_) {
+      EXPECT_EQ(cacheindex::PageTitleOf(w.app, bytes, letter), title) << bytes.substr(0, 60);
+    }
+    return title;
   }
+  bool tracing_ = false;
   TestWorld w;
 };
 
@@ -106,7 +113,9 @@ TEST_F(PageTitleTest, EmptyWithoutRunLetterTAndTracesAnEqualsSign) {
   shell::ParseRunLetters(w.app, "t!");
   std::FILE* out = std::tmpfile();
   w.app.trace.SetOutput(out);
+  tracing_ = true;
   EXPECT_EQ(TitleOf("<TITLE>Home</TITLE>"), "Home");
+  EXPECT_EQ(cacheindex::PageTitleOf(w.app, "<TITLE>Home</TITLE>", "t"), "Home");
   EXPECT_EQ(cacheindex::PageTitle(w.app, std::string(kCache) + "M0NOFILE.HTM", "t"), "[?]");
   EXPECT_EQ(TitleOf("x", "g"), "&#002;");  // returns before the trace
   std::rewind(out);
@@ -114,7 +123,7 @@ TEST_F(PageTitleTest, EmptyWithoutRunLetterTAndTracesAnEqualsSign) {
   size_t n = std::fread(buf, 1, sizeof buf, out);
   w.app.trace.SetOutput(nullptr);
   std::fclose(out);
-  EXPECT_EQ(std::string(buf, n), "==");
+  EXPECT_EQ(std::string(buf, n), "===");
 }
 
 TEST(FileDate, TextAndStampOfAFileAndOfWhatIsNone) {

@@ -126,6 +126,26 @@ TEST(SaveRunTest, FollowedLinksAreSavedListedAndRewritten) {
   EXPECT_TRUE(Has(index, "<TITLE>* Save: A.HTM *</TITLE>"));
 }
 
+// After each rewrite the first page waiting in table order is rewritten
+// next, one that the rewrite just transferred before it included: the
+// followed pages are listed in the order their links were met.
+TEST(SaveRunTest, RewritesTakeTheFirstWaitingPageInTableOrder) {
+  SaveWorld w;
+  w.AddPage("http://s.org/one.htm", "<TITLE>1</TITLE><A HREF=three.htm>3</A>");
+  w.AddPage("http://s.org/pick-a.htm", "<TITLE>a</TITLE><A HREF=one.htm>1</A>");
+  w.AddPage("http://s.org/pick-b.htm", "<TITLE>b</TITLE><A HREF=four.htm>4</A>");
+  w.AddPage("http://s.org/three.htm", "<TITLE>3</TITLE><A HREF=pick-b.htm>b</A>");
+  w.AddPage("http://s.org/four.htm", "<TITLE>4</TITLE>");
+  EXPECT_EQ(w.Run("tr", "PICK"), 5);
+  const std::string index = w.Index();
+  const size_t one = index.find("HREF=\"one.htm\"");
+  const size_t three = index.find("HREF=\"three.htm\"");
+  const size_t four = index.find("HREF=\"four.htm\"");
+  ASSERT_NE(four, std::string::npos) << index;
+  EXPECT_LT(one, three) << index;
+  EXPECT_LT(three, four) << index;
+}
+
 TEST(SaveRunTest, PicturesListedWithPAndUniqueNamesInLinks) {
   SaveWorld w;
   const int p1 = w.AddPage("http://s.org/x/page2.htm", "<A HREF=page2.htm>Next</A>");
@@ -482,6 +502,23 @@ TEST(LocalizePageTest, LinksToANameWithAPercentSignFindTheFile) {
       << w.Local(page);
   EXPECT_TRUE(Has(w.Index(), "<A HREF=\"%257Eb.htm\">"));
   EXPECT_TRUE(Has(w.Index(), "<A HREF=\"%2541.gif\">"));
+}
+
+// The page is read whole however its size falls on the 16384-byte blocks:
+// the link in its last bytes is rewritten.
+TEST(LocalizePageTest, PagesEndingAtBlockEdgesAreReadWhole) {
+  for (size_t size : {16383, 16384, 16385, 32768}) {
+    SaveWorld w;
+    const std::string link = "<A HREF=b.htm>b</A>";
+    std::string page;
+    while (page.size() + 100 + link.size() <= size) page += std::string(98, 'x') + "\r\n";
+    page += std::string(size - page.size() - link.size(), 'y') + link;
+    ASSERT_EQ(page.size(), size);
+    const int a = w.AddPage("http://s.org/d/a.htm", page);
+    w.AddPage("http://s.org/d/b.htm", "b");
+    EXPECT_EQ(w.Run("r", "A.HTM"), 2);
+    EXPECT_TRUE(Has(w.Local(a), "y<A HREF=b.htm>*b</A>")) << size;
+  }
 }
 
 TEST(LocalizePageTest, TraceLinesAndTheWaitForEnter) {

@@ -49,6 +49,24 @@ TEST(BlockCopyTest, CopiesEveryByteAndCounts) {
   EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\NO\\SUCH\\OUT"), kCopyDestinationFailed);
 }
 
+// Sizes at the edges of the 16384-byte blocks copy whole; the head is the
+// first block read.
+TEST(BlockCopyTest, SizesAtBlockEdgesCopyWholeWithTheirHead) {
+  SaveWorld w;
+  for (size_t size : {0, 1, 16383, 16384, 16385, 32768, 40000}) {
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i) bytes += static_cast<char>('a' + i % 23);
+    w.WriteFile("C:\\IN.BIN", bytes);
+    w.app.save.TransferredBytes = 0;
+    std::string head = "stale";
+    EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN", CopyTarget::kReplace, &head),
+              kCopyDone);
+    EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes) << size;
+    EXPECT_EQ(w.app.save.TransferredBytes, static_cast<long>(size));
+    EXPECT_EQ(head, bytes.substr(0, 16384)) << size;
+  }
+}
+
 // A file size limit stands in for a full disk: writes past it fail. Exits 0
 // when the copy fails with 101 and counts the 20000 bytes that were written.
 void CopyOntoFullDisk() {

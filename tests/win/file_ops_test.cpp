@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "scoped_time_zone.h"
 #include "support/test_world.h"
@@ -53,41 +54,48 @@ TEST(FileTestsTest, FileAgeIsThePackedModificationTime) {
   EXPECT_EQ(win::FileAge(w.env, "C:\\A.TXT") >> 16, (17 << 9) | (6 << 5) | 22);
 }
 
+// The same answers whether the folder listings of a command are kept (the
+// calls then go through the listed folders) or not.
 TEST(FileOpsTest, DosErrorCodes) {
-  TestWorld w;
-  w.WriteFile("C:\\D\\A.TXT", "a");
-  w.WriteFile("C:\\D\\B.TXT", "b");
-  EXPECT_EQ(win::CreateDir(w.env, "C:\\D"), win::kAlreadyExists);
-  EXPECT_EQ(win::CreateDir(w.env, "C:\\NO\\NEW"), win::kPathNotFound);
-  EXPECT_EQ(win::CreateDir(w.env, "C:\\D\\NEW"), 0);
-  EXPECT_TRUE(win::DirectoryExists(w.env, "C:\\D\\NEW"));
-  EXPECT_EQ(win::RemoveDir(w.env, "C:\\D"), win::kDirNotEmpty);
-  EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\new"), 0);
-  EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\NEW"), win::kPathNotFound);
-  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\B.TXT"), win::kAlreadyExists);
-  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\NONE", "C:\\D\\C.TXT"), win::kFileNotFound);
-  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\c.Txt"), 0);
-  EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\c.txt", "C:\\D\\C.TXT"), 0);  // a new spelling
-  EXPECT_TRUE(fs::exists(w.prefix() / "drive_c" / "D" / "C.TXT"));
-  EXPECT_FALSE(fs::exists(w.prefix() / "drive_c" / "D" / "c.Txt"));
-  EXPECT_EQ(w.ReadFile("C:\\D\\C.TXT"), "a");
-  EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), 0);
-  EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");
-  EXPECT_FALSE(w.Exists("C:\\D\\C.TXT"));
-  w.WriteFile("C:\\D\\C.TXT", "c");
-  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
-  EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), win::kAccessDenied);
-  EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");  // a read-only file stays, even as root
-  EXPECT_TRUE(w.Exists("C:\\D\\C.TXT"));
-  ASSERT_EQ(win::DeleteFile(w.env, "C:\\D\\C.TXT"), 0);
-  EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\NONE"), win::kFileNotFound);
-  EXPECT_EQ(win::DeleteFile(w.env, "C:\\NO\\NONE"), win::kPathNotFound);
-  EXPECT_EQ(win::DeleteFile(w.env, "C:\\D"), win::kAccessDenied);
-  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
-  EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\B.TXT"), win::kAccessDenied);  // even as root
-  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faArchive), 0);
-  EXPECT_EQ(win::DeleteFile(w.env, "c:\\d\\b.txt"), 0);
-  EXPECT_FALSE(w.Exists("C:\\D\\B.TXT"));
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "listings kept" : "no listings");
+    TestWorld w;
+    w.WriteFile("C:\\D\\A.TXT", "a");
+    w.WriteFile("C:\\D\\B.TXT", "b");
+    std::optional<win::Env::ListingScope> listings;
+    if (kept) listings.emplace(w.env);
+    EXPECT_EQ(win::CreateDir(w.env, "C:\\D"), win::kAlreadyExists);
+    EXPECT_EQ(win::CreateDir(w.env, "C:\\NO\\NEW"), win::kPathNotFound);
+    EXPECT_EQ(win::CreateDir(w.env, "C:\\D\\NEW"), 0);
+    EXPECT_TRUE(win::DirectoryExists(w.env, "C:\\D\\NEW"));
+    EXPECT_EQ(win::RemoveDir(w.env, "C:\\D"), win::kDirNotEmpty);
+    EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\new"), 0);
+    EXPECT_EQ(win::RemoveDir(w.env, "C:\\D\\NEW"), win::kPathNotFound);
+    EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\B.TXT"), win::kAlreadyExists);
+    EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\NONE", "C:\\D\\C.TXT"), win::kFileNotFound);
+    EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\A.TXT", "C:\\D\\c.Txt"), 0);
+    EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\c.txt", "C:\\D\\C.TXT"), 0);  // a new spelling
+    EXPECT_TRUE(fs::exists(w.prefix() / "drive_c" / "D" / "C.TXT"));
+    EXPECT_FALSE(fs::exists(w.prefix() / "drive_c" / "D" / "c.Txt"));
+    EXPECT_EQ(w.ReadFile("C:\\D\\C.TXT"), "a");
+    EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), 0);
+    EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");
+    EXPECT_FALSE(w.Exists("C:\\D\\C.TXT"));
+    w.WriteFile("C:\\D\\C.TXT", "c");
+    ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
+    EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\C.TXT", "C:\\D\\B.TXT"), win::kAccessDenied);
+    EXPECT_EQ(w.ReadFile("C:\\D\\B.TXT"), "a");  // a read-only file stays, even as root
+    EXPECT_TRUE(w.Exists("C:\\D\\C.TXT"));
+    ASSERT_EQ(win::DeleteFile(w.env, "C:\\D\\C.TXT"), 0);
+    EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\NONE"), win::kFileNotFound);
+    EXPECT_EQ(win::DeleteFile(w.env, "C:\\NO\\NONE"), win::kPathNotFound);
+    EXPECT_EQ(win::DeleteFile(w.env, "C:\\D"), win::kAccessDenied);
+    ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
+    EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\B.TXT"), win::kAccessDenied);  // even as root
+    ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faArchive), 0);
+    EXPECT_EQ(win::DeleteFile(w.env, "c:\\d\\b.txt"), 0);
+    EXPECT_FALSE(w.Exists("C:\\D\\B.TXT"));
+  }
 }
 
 }  // namespace

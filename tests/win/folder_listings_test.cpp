@@ -63,7 +63,8 @@ TEST(FolderListingsTest, LookupsStayExactThroughTheEnvironmentsOwnChanges) {
   Touch(w.Host("C:\\CACHE\\") / "PAGE.HTM");
   const std::vector<std::string> names = {"page.htm", "PAGE.HTM", "Page.htm",  "sub",      "SUB",
                                           "a.txt",    "A.TXT",    "M1000.HTM", "m1001.htm"};
-  const std::vector<std::string> dirs = {"C:\\CACHE\\", "C:\\CACHE\\SUB\\", "C:\\"};
+  const std::vector<std::string> dirs = {"C:\\CACHE\\", "C:\\CACHE\\SUB\\", "C:\\CACHE\\SUB\\sub\\",
+                                         "C:\\"};
   auto any = [&](std::mt19937& rng, const std::vector<std::string>& v) {
     return v[rng() % v.size()];
   };
@@ -123,6 +124,29 @@ TEST(FolderListingsTest, LookupsStayExactThroughTheEnvironmentsOwnChanges) {
       }
     }
   }
+}
+
+// The folders of a path are resolved once while nothing changes them; a
+// folder the environment makes, removes or makes again in another spelling
+// is resolved again, whatever was asked before.
+TEST(FolderListingsTest, FoldersOfAPathFollowTheEnvironmentsOwnChanges) {
+  TestWorld w;
+  w.WriteFile("C:\\CACHE\\A.TXT", "a");
+  const fs::path cache = w.Host("C:\\CACHE\\");
+  win::Env::ListingScope listings(w.env);
+  const std::string asked = "C:\\CACHE\\SUB\\DEEP\\B.TXT";
+  EXPECT_EQ(w.env.ToHost(asked), cache / "SUB" / "DEEP" / "B.TXT");  // missing: as spelled
+  ASSERT_EQ(win::CreateDir(w.env, "C:\\CACHE\\sub"), 0);
+  EXPECT_EQ(w.env.ToHost(asked), cache / "sub" / "DEEP" / "B.TXT");
+  ASSERT_EQ(win::CreateDir(w.env, "C:\\CACHE\\SUB\\deep"), 0);
+  EXPECT_EQ(w.env.ToHost(asked), cache / "sub" / "deep" / "B.TXT");
+  ASSERT_EQ(win::RemoveDir(w.env, "C:\\CACHE\\SUB\\DEEP"), 0);
+  ASSERT_EQ(win::CreateDir(w.env, "C:\\CACHE\\SUB\\Deep"), 0);
+  EXPECT_EQ(w.env.ToHost(asked), cache / "sub" / "Deep" / "B.TXT");
+  ASSERT_EQ(win::RemoveDir(w.env, "C:\\CACHE\\SUB\\DEEP"), 0);
+  ASSERT_EQ(win::RemoveDir(w.env, "C:\\CACHE\\SUB"), 0);
+  ASSERT_EQ(win::RenameFile(w.env, "C:\\CACHE\\A.TXT", "C:\\CACHE\\Sub"), 0);
+  EXPECT_EQ(w.env.ToHost("C:\\CACHE\\SUB"), cache / "Sub");
 }
 
 TEST(FolderListingsTest, ChangesByOthersAreSeenAtTheNextCommand) {
