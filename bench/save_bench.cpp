@@ -9,14 +9,16 @@
 //
 // Both destinations are fresh folders of their own in every iteration
 // (RUNS\<n>\LOCAL.H for the save, RUNS\<n>\COPY for the copy), and nothing
-// is deleted until all iterations are over. Deleting the last iteration's
-// files just before the next one's creates would charge the creates for it:
-// on ext4 without a journal, for one, a new inode is not taken from those
-// freed in the last minutes, and skipping them costs each create time in
-// proportion to their number. The copy runs first in each iteration, so it
-// never meets the files the save itself deletes (each page rewrite removes
-// its temporary file) in the same iteration; the save does, as it would in
-// real use.
+// is deleted until all iterations are over, and the two take turns at going
+// first. On ext4 without a journal, for one, a new inode is not taken from
+// those freed in the last minutes, and each create pays for skipping them:
+// deleting the last iteration's files just before the next one's creates
+// would charge them for it, and whichever of the two runs second in the
+// iteration meets the other's files in the folder's inode group, or the
+// next group, often one where other programs freed many lately. Taking
+// turns shares that out; what the save itself deletes (each page rewrite
+// removes its temporary file) stays its own cost, as in real use. The
+// figures on tmpfs (TMPDIR=/dev/shm) show the program without it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -125,6 +127,13 @@ double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+template <typename F>
+std::chrono::steady_clock::duration TimeOf(F f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::steady_clock::now() - start;
+}
+
 void BM_SaveAllFollowingLinks(benchmark::State& state) {
   SaveWorld w;
   saving::SavePages saving;
@@ -147,24 +156,21 @@ void BM_SaveAllFollowingLinks(benchmark::State& state) {
     fs::create_directories(w.env.ToHost(folder));
     const fs::path copy = w.env.ToHost(folder) / "COPY";
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    CopyFiles(files, copy);
-    const auto t1 = std::chrono::steady_clock::now();
+    const bool copy_first = run % 2 == 1;
+    if (copy_first) copy_s += Seconds(TimeOf([&] { CopyFiles(files, copy); }));
     int result = 0;
     w.app.save.SaveAddress = "/";
     w.app.save.LocalDirName = folder + "\\LOCAL";
-    cacheindex::RunScan(w.app, "hfgtasnblr", result, saving);
-    const auto t2 = std::chrono::steady_clock::now();
+    save_s += Seconds(TimeOf([&] { cacheindex::RunScan(w.app, "hfgtasnblr", result, saving); }));
     if (result <= 0) std::abort();
     transferred = result;
-    copy_s += Seconds(t1 - t0);
-    save_s += Seconds(t2 - t1);
+    if (!copy_first) copy_s += Seconds(TimeOf([&] { CopyFiles(files, copy); }));
   }
   state.counters["files"] = static_cast<double>(transferred);
   state.counters["save_ms"] = 1000 * save_s / static_cast<double>(state.iterations());
   state.counters["copy_ms"] = 1000 * copy_s / static_cast<double>(state.iterations());
   state.counters["ratio"] = save_s / copy_s;
 }
-BENCHMARK(BM_SaveAllFollowingLinks)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAllFollowingLinks)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
