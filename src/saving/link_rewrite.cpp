@@ -24,6 +24,13 @@ void JoinAttribute(std::string& chunk, std::string_view name) {
   }
 }
 
+// The characters shell::Copy would give, without copying them.
+std::string_view View(std::string_view s, long index, long count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || static_cast<size_t>(index) > s.size()) return {};
+  return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
+}
+
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
@@ -94,24 +101,24 @@ LinkValue ExtractLinkValue(std::string_view text, long p, char end) {
 }
 
 std::string ChunkReader::Next() {
-  std::string chunk;
+  // One pass: CRs dropped, blanks after "=" dropped (all of them: a blank is
+  // dropped while the text so far ends in "="); the limits count the
+  // characters read, dropped blanks included.
+  std::string joined;
+  size_t taken = 0;
   while (at_ < bytes_.size()) {
     const char ch = bytes_[at_++];
     if (ch == '\n') break;
     if (ch == '\r') continue;
-    chunk += ch;
-    if (chunk.size() >= kChunkMax || (ch == '>' && chunk.size() > kSplitAfter)) break;
+    ++taken;
+    if (ch != ' ' || joined.empty() || joined.back() != '=') joined += ch;
+    if (taken >= kChunkMax || (ch == '>' && taken > kSplitAfter)) break;
   }
-  // Blanks after "=" go (all of them), then one blank before "=" after SRC
-  // and after HREF.
-  std::string joined;
-  joined.reserve(chunk.size());
-  for (char ch : chunk) {
-    if (ch == ' ' && !joined.empty() && joined.back() == '=') continue;
-    joined += ch;
+  // Then one blank before "=" after SRC and after HREF.
+  if (joined.find(" =") != std::string::npos) {
+    JoinAttribute(joined, "SRC");
+    JoinAttribute(joined, "HREF");
   }
-  JoinAttribute(joined, "SRC");
-  JoinAttribute(joined, "HREF");
   return joined;
 }
 
@@ -148,7 +155,7 @@ void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& addres
                const LinkDecision& decide) {
   long pos = 1;
   do {
-    const std::string window = shell::Copy(upper, pos, kScanWindow);
+    const std::string_view window = View(upper, pos, kScanWindow);
     const long src = shell::Pos("SRC=", window);
     const long href = shell::Pos("HREF=", window);
     const long background = shell::Pos("BACKGROUND=", window);
@@ -166,7 +173,7 @@ void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& addres
     } else {
       return;
     }
-    const LinkValue value = ExtractLinkValue(shell::Copy(chunk, pos, kScanWindow), value_at, end);
+    const LinkValue value = ExtractLinkValue(View(chunk, pos, kScanWindow), value_at, end);
     if (value.text.empty()) return;
     const long s = pos + value.start - 1;  // where the link text starts in chunk
     const long length = static_cast<long>(value.text.size());
