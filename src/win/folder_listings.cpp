@@ -66,8 +66,9 @@ FolderListings::Listing* FolderListings::Read(const std::string& dir) {
   }
   while (dirent* e = ::readdir(d)) {
     listing.names.emplace(e->d_name, KindOf(e->d_type));
-    auto [it, fresh] = listing.folded.try_emplace(UpperAscii(e->d_name), e->d_name, 0);
-    ++it->second.second;
+    auto [it, fresh] =
+        listing.folded.try_emplace(UpperAscii(e->d_name), e->d_name, KindOf(e->d_type), 0);
+    ++it->second.count;
   }
   ::closedir(d);
   lookups_.erase(dir);
@@ -96,17 +97,22 @@ std::optional<std::string> FolderListings::Find(const fs::path& dir, const std::
 
 std::optional<std::string> FolderListings::Probe(const Listing& listing, const std::string& name,
                                                  EntryKind& kind) const {
-  if (auto e = listing.names.find(name); e != listing.names.end()) {
-    kind = e->second;
-    return name;
-  }
+  // One lookup tells a missing name, and finds the entry of a name with one
+  // spelling; of several spellings the exact one wins.
   auto f = listing.folded.find(UpperAscii(name));
   if (f == listing.folded.end()) {
     kind = EntryKind::kMissing;
     return std::nullopt;
   }
-  kind = listing.names.at(f->second.first);
-  return f->second.first;
+  const Listing::Spellings& spellings = f->second;
+  if (spellings.count > 1 && spellings.first != name) {
+    if (auto e = listing.names.find(name); e != listing.names.end()) {
+      kind = e->second;
+      return name;
+    }
+  }
+  kind = spellings.kind;
+  return spellings.first;
 }
 
 std::optional<std::string> FolderListings::FindIn(ResolvedFolder& folder, const std::string& name,
@@ -164,9 +170,13 @@ void FolderListings::Added(const fs::path& entry, EntryKind kind) {
   const std::string name = entry.filename().native();
   if (auto e = listing.names.find(name); e != listing.names.end()) {
     e->second = kind;
+    auto f = listing.folded.find(UpperAscii(name));
+    if (f != listing.folded.end() && f->second.first == name) {
+      f->second.kind = kind;
+    }
     return;
   }
-  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), name, 1);
+  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), name, kind, 1);
   if (!fresh) {
     // Another spelling of the name: where the new one comes in the listing
     // order only a new read can tell.
@@ -186,14 +196,14 @@ void FolderListings::Removed(const fs::path& entry) {
   if (listing.names.erase(name) == 0) return;
   auto f = listing.folded.find(UpperAscii(name));
   if (f == listing.folded.end()) return;
-  if (f->second.second == 1) {
+  if (f->second.count == 1) {
     listing.folded.erase(f);
   } else if (f->second.first == name) {
     // Other spellings remain; which of them comes first in the listing order
     // only a new read can tell.
     Forget(entry.parent_path());
   } else {
-    --f->second.second;
+    --f->second.count;
   }
 }
 

@@ -86,9 +86,14 @@ class FolderListings {
     Descriptor folder;
     // Every name as spelled, with its kind.
     std::unordered_map<std::string, EntryKind> names;
-    // Upper-case name: the first spelling in listing order, and how many
-    // spellings there are.
-    std::unordered_map<std::string, std::pair<std::string, int>> folded;
+    // Upper-case name: the first spelling in listing order, its kind, and
+    // how many spellings there are.
+    struct Spellings {
+      std::string first;
+      EntryKind kind;
+      int count;
+    };
+    std::unordered_map<std::string, Spellings> folded;
   };
   Listing* Read(const std::string& dir);
   // Forgets the resolved folders inside host folder dir, and dir's own with
