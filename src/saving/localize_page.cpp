@@ -23,17 +23,18 @@ void TraceLine(shell::App& app, const std::string& text) {
 }
 
 // The entries a resolved link may stand for, in table order: those of its
-// URL, and for a link ending in "index.html" those of its folder URL.
-std::vector<int> Candidates(const SaveSet& set, const std::string& resolved) {
-  std::vector<int> found = set.WithUrl(resolved);
+// URL, and for a link ending in "index.html" those of its folder URL (merged
+// into merged, which the result then is).
+const std::vector<int>& Candidates(const SaveSet& set, const std::string& resolved,
+                                   std::vector<int>& merged) {
+  const std::vector<int>& found = set.WithUrl(resolved);
   if (resolved.size() > kIndexPage.size() && resolved.ends_with(kIndexPage)) {
     const std::string folder = resolved.substr(0, resolved.size() - kIndexPage.size());
     if (folder.back() == '/') {
       const std::vector<int>& more = set.WithUrl(folder);
-      std::vector<int> merged;
       merged.reserve(found.size() + more.size());
       std::merge(found.begin(), found.end(), more.begin(), more.end(), std::back_inserter(merged));
-      found = std::move(merged);
+      return merged;
     }
   }
   return found;
@@ -60,7 +61,8 @@ std::string ReadAll(shell::App& app, const std::string& path) {
 LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::string& resolved) {
   shell::App& app = set.app;
   const shell::RunFlagSet& f = app.settings.RunFlags;
-  for (int j : Candidates(set, resolved)) {
+  std::vector<int> merged;
+  for (int j : Candidates(set, resolved, merged)) {
     cacheindex::IndexEntry& entry = set.table[j];
     const bool page = entry.type_letter == "t";
     if (!f.R && page && entry.save_state.empty()) continue;
@@ -70,11 +72,13 @@ LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::str
     }
     if (entry.save_state == "?") continue;
     const std::string name = entry.save_state.str().substr(1);
-    TraceLine(app, "SEARCH URL =" + entry.address.str());
-    TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + name);
+    if (app.settings.TraceMode) {  // the lines are not even formed otherwise
+      TraceLine(app, "SEARCH URL =" + entry.address.str());
+      TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + name);
+    }
     return {LinkChange::kLocal, LocalNameLink(name)};
   }
-  TraceLine(app, "   NOT swaped=" + resolved);
+  if (app.settings.TraceMode) TraceLine(app, "   NOT swaped=" + resolved);
   if (f.K) {
     std::string web = WorkingLink(set.table[e].address.view(), link);
     if (!web.empty()) return {LinkChange::kReplace, std::move(web)};

@@ -28,7 +28,7 @@ std::string RightAligned(const std::string& url) {
 
 int BlockCopy(shell::App& app, const std::string& source, const std::string& destination,
               CopyTarget target, std::string* head) {
-  Trace(app, "\r\n" + source + " -copy-> " + destination + "\r\n");
+  if (app.settings.TraceMode) Trace(app, "\r\n" + source + " -copy-> " + destination + "\r\n");
   win::BinaryFile in;
   if (in.OpenRead(app.env, source) != 0) return kCopySourceFailed;
   win::BinaryFile out;
@@ -77,7 +77,9 @@ void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i, std::s
   cacheindex::IndexEntry& entry = table[i];
   const std::string url = entry.address.str();
   std::string name = LocalFileName(url, entry.type_letter.view());
-  Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(url) + " ---> " + name + " ");
+  if (app.settings.TraceMode) {  // the line is not even formed otherwise
+    Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(url) + " ---> " + name + " ");
+  }
   // The run's save index page is written under its name only at the end.
   MakeUniqueName(app, name, app.save.SaveIndexName);
   const std::string cache_name = entry.name.str();
