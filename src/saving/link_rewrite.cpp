@@ -150,6 +150,15 @@ std::string AddressLine(std::string_view url, bool reload_link) {
 
 namespace {
 
+// Replaces count characters at index (1-based) of chunk by text, and the
+// same in upper, its upper-case copy, which so stays one.
+void Splice(std::string& chunk, std::string& upper, long index, long count, std::string_view text) {
+  shell::Delete(chunk, index, count);
+  shell::Insert(text, chunk, index);
+  shell::Delete(upper, index, count);
+  shell::Insert(shell::UpperAscii(text), upper, index);
+}
+
 // Scans one chunk for links and applies the caller's decisions.
 void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& address,
                const LinkDecision& decide) {
@@ -183,21 +192,17 @@ void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& addres
         pos = s + length + 1;
         break;
       case LinkChange::kReplace:
-        shell::Delete(chunk, s, length);
-        shell::Insert(change.text, chunk, s);
-        upper = shell::UpperAscii(chunk);
+        Splice(chunk, upper, s, length, change.text);
         pos = s + static_cast<long>(change.text.size()) + 1;
         break;
       case LinkChange::kLocal: {
-        shell::Delete(chunk, s, length);
-        shell::Insert(change.text, chunk, s);
+        Splice(chunk, upper, s, length, change.text);
         const long q = s + static_cast<long>(change.text.size());
         if (from_href) {
           const bool tag_ends =
               q + 1 <= static_cast<long>(chunk.size()) && chunk[static_cast<size_t>(q)] == '>';
-          shell::Insert("*", chunk, tag_ends ? q + 2 : q + 1);
+          Splice(chunk, upper, tag_ends ? q + 2 : q + 1, 0, "*");
         }
-        upper = shell::UpperAscii(chunk);
         pos = q;
         break;
       }
