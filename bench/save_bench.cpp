@@ -8,17 +8,16 @@
 // a fresh folder, timed in the same iteration; "ratio" is save / copy.
 //
 // Both destinations are fresh folders of their own in every iteration
-// (RUNS\<n>\LOCAL.H for the save, RUNS\<n>\COPY for the copy), and nothing
-// is deleted until all iterations are over, and the two take turns at going
-// first. On ext4 without a journal, for one, a new inode is not taken from
-// those freed in the last minutes, and each create pays for skipping them:
-// deleting the last iteration's files just before the next one's creates
-// would charge them for it, and whichever of the two runs second in the
-// iteration meets the other's files in the folder's inode group, or the
-// next group, often one where other programs freed many lately. Taking
-// turns shares that out; what the save itself deletes (each page rewrite
-// removes its temporary file) stays its own cost, as in real use. The
-// figures on tmpfs (TMPDIR=/dev/shm) show the program without it.
+// (RUNS\<n>\LOCAL.H for the save, RUNS\<n>\COPY for the copy), nothing is
+// deleted until all iterations are over, and the two take turns at going
+// first: neither is charged for deletions of the harness, nor always left
+// the place the other one did not take. On ext4 without a journal, for one,
+// a new inode is not taken from those freed in the last minutes and each
+// create pays for skipping them, so there creates cost what the recent
+// deletions of this and other programs make them cost. What the save itself
+// deletes (each page rewrite removes its temporary file) stays its own cost,
+// as in real use. On tmpfs (TMPDIR=/dev/shm) the figures show the programs
+// alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
