@@ -104,16 +104,18 @@ std::string ChunkReader::Next() {
   // One pass: CRs dropped, blanks after "=" dropped (all of them: a blank is
   // dropped while the text so far ends in "="); the limits count the
   // characters read, dropped blanks included.
-  std::string joined;
+  char kept[kChunkMax];
+  size_t length = 0;
   size_t taken = 0;
   while (at_ < bytes_.size()) {
     const char ch = bytes_[at_++];
     if (ch == '\n') break;
     if (ch == '\r') continue;
     ++taken;
-    if (ch != ' ' || joined.empty() || joined.back() != '=') joined += ch;
+    if (ch != ' ' || length == 0 || kept[length - 1] != '=') kept[length++] = ch;
     if (taken >= kChunkMax || (ch == '>' && taken > kSplitAfter)) break;
   }
+  std::string joined(kept, length);
   // Then one blank before "=" after SRC and after HREF.
   if (joined.find(" =") != std::string::npos) {
     JoinAttribute(joined, "SRC");
