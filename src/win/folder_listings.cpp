@@ -65,10 +65,9 @@ FolderListings::Listing* FolderListings::Read(const std::string& dir) {
     return nullptr;
   }
   while (dirent* e = ::readdir(d)) {
-    listing.names.emplace(e->d_name, KindOf(e->d_type));
     auto [it, fresh] =
-        listing.folded.try_emplace(UpperAscii(e->d_name), e->d_name, KindOf(e->d_type), 0);
-    ++it->second.count;
+        listing.folded.try_emplace(UpperAscii(e->d_name), e->d_name, KindOf(e->d_type));
+    if (!fresh) it->second.others.emplace_back(e->d_name, KindOf(e->d_type));
   }
   ::closedir(d);
   lookups_.erase(dir);
@@ -105,10 +104,12 @@ std::optional<std::string> FolderListings::Probe(const Listing& listing, const s
     return std::nullopt;
   }
   const Listing::Spellings& spellings = f->second;
-  if (spellings.count > 1 && spellings.first != name) {
-    if (auto e = listing.names.find(name); e != listing.names.end()) {
-      kind = e->second;
-      return name;
+  if (spellings.first != name) {
+    for (const auto& [other, other_kind] : spellings.others) {
+      if (other == name) {
+        kind = other_kind;
+        return name;
+      }
     }
   }
   kind = spellings.kind;
@@ -168,22 +169,22 @@ void FolderListings::Added(const fs::path& entry, EntryKind kind) {
   if (it == listings_.end()) return;
   Listing& listing = it->second;
   const std::string name = entry.filename().native();
-  if (auto e = listing.names.find(name); e != listing.names.end()) {
-    e->second = kind;
-    auto f = listing.folded.find(UpperAscii(name));
-    if (f != listing.folded.end() && f->second.first == name) {
-      f->second.kind = kind;
+  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), name, kind);
+  if (fresh) return;
+  Listing::Spellings& spellings = f->second;
+  if (spellings.first == name) {
+    spellings.kind = kind;
+    return;
+  }
+  for (auto& [other, other_kind] : spellings.others) {
+    if (other == name) {
+      other_kind = kind;
+      return;
     }
-    return;
   }
-  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), name, kind, 1);
-  if (!fresh) {
-    // Another spelling of the name: where the new one comes in the listing
-    // order only a new read can tell.
-    Forget(entry.parent_path());
-    return;
-  }
-  listing.names.emplace(name, kind);
+  // Another spelling of the name: where the new one comes in the listing
+  // order only a new read can tell.
+  Forget(entry.parent_path());
 }
 
 void FolderListings::Removed(const fs::path& entry) {
@@ -193,18 +194,20 @@ void FolderListings::Removed(const fs::path& entry) {
   if (it == listings_.end()) return;
   Listing& listing = it->second;
   const std::string name = entry.filename().native();
-  if (listing.names.erase(name) == 0) return;
   auto f = listing.folded.find(UpperAscii(name));
   if (f == listing.folded.end()) return;
-  if (f->second.count == 1) {
-    listing.folded.erase(f);
-  } else if (f->second.first == name) {
-    // Other spellings remain; which of them comes first in the listing order
-    // only a new read can tell.
-    Forget(entry.parent_path());
-  } else {
-    --f->second.count;
+  Listing::Spellings& spellings = f->second;
+  if (spellings.first == name) {
+    if (spellings.others.empty()) {
+      listing.folded.erase(f);
+    } else {
+      // Other spellings remain; which of them comes first in the listing
+      // order only a new read can tell.
+      Forget(entry.parent_path());
+    }
+    return;
   }
+  std::erase_if(spellings.others, [&](const auto& other) { return other.first == name; });
 }
 
 void FolderListings::Forget(const fs::path& dir) {

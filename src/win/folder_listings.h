@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace win::detail {
 
@@ -84,14 +86,13 @@ class FolderListings {
   };
   struct Listing {
     Descriptor folder;
-    // Every name as spelled, with its kind.
-    std::unordered_map<std::string, EntryKind> names;
-    // Upper-case name: the first spelling in listing order, its kind, and
-    // how many spellings there are.
+    // Every name by its upper-case form: the first spelling in listing order
+    // with its kind, and the other spellings (as another system may leave
+    // them) with theirs.
     struct Spellings {
       std::string first;
       EntryKind kind;
-      int count;
+      std::vector<std::pair<std::string, EntryKind>> others;
     };
     std::unordered_map<std::string, Spellings> folded;
   };

@@ -149,6 +149,25 @@ TEST(FolderListingsTest, FoldersOfAPathFollowTheEnvironmentsOwnChanges) {
   EXPECT_EQ(w.env.ToHost("C:\\CACHE\\SUB"), cache / "Sub");
 }
 
+// Of two spellings of one name, whichever the listing holds first, the one
+// deleted is gone and the name finds the other.
+TEST(FolderListingsTest, ADeletedSpellingLeavesTheOther) {
+  const std::pair<std::string, std::string> cases[] = {{"Page.htm", "PAGE.HTM"},
+                                                       {"PAGE.HTM", "Page.htm"}};
+  for (const auto& [gone, stays] : cases) {
+    TestWorld w;
+    w.WriteFile("C:\\CACHE\\A.TXT", "a");
+    const fs::path cache = w.Host("C:\\CACHE\\");
+    Touch(cache / gone);
+    Touch(cache / stays);
+    win::Env::ListingScope listings(w.env);
+    EXPECT_FALSE(win::IsFileEntry(w.env, "C:\\CACHE\\NONE.HTM"));  // the folder is read
+    ASSERT_EQ(win::DeleteFile(w.env, "C:\\CACHE\\" + gone), 0);
+    EXPECT_EQ(w.env.ToHost("C:\\CACHE\\" + gone), cache / stays);
+    EXPECT_EQ(w.env.ToHost("C:\\CACHE\\page.HTM"), cache / stays);
+  }
+}
+
 TEST(FolderListingsTest, ChangesByOthersAreSeenAtTheNextCommand) {
   TestWorld w;
   w.WriteFile("C:\\CACHE\\M0000001.HTM", "x");
