@@ -1,7 +1,8 @@
 // Speed of the cache index.
 //  - The scanner over a 64 MB FAT.DB in the page cache, against a loop that
 //    only reads the file in 4096-byte blocks: the record search alone, and the
-//    whole scan with its filters and cache file tests.
+//    whole scan with its filters and cache file tests; and the search and the
+//    block read timed in turns within each iteration, for their ratio.
 //  - The whole cache index (scan, table, sort, page with titles) for 3000
 //    distinct entries in each sort order, against a baseline that does the
 //    same I/O and nothing else: read FAT.DB, stat every cache file, read the
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -104,25 +107,80 @@ void BM_ReadFatDbBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFatDbBlocks)->Unit(benchmark::kMillisecond);
 
-// The record search alone, through the same block reads.
+// The record search alone, through the same block reads: the number of
+// records found.
+long FindRecordsOnce(BenchWorld& w) {
+  win::BinaryFile f;
+  if (f.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+  cacheindex::ByteReader reader([&f](unsigned char* b, long n) { return f.Read(b, n); });
+  long records = 0;
+  cacheindex::FindCacheRecords(
+      reader, [&](std::string_view, std::string_view, std::string_view) { ++records; });
+  f.Close();
+  return records;
+}
+
 void BM_FindRecordsInFatDb(benchmark::State& state) {
   BenchWorld& w = LargeFat();
   long bytes = ReadWholeFile(w);
   long records = 0;
   for (auto _ : state) {
-    win::BinaryFile f;
-    if (f.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
-    cacheindex::ByteReader reader([&f](unsigned char* b, long n) { return f.Read(b, n); });
-    records = 0;
-    cacheindex::FindCacheRecords(
-        reader, [&](std::string_view, std::string_view, std::string_view) { ++records; });
-    f.Close();
+    records = FindRecordsOnce(w);
     benchmark::DoNotOptimize(records);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
   state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(BM_FindRecordsInFatDb)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The two above in one iteration, back to back over the same file in the
+// page cache, the one that goes first alternating: a load that comes and
+// goes then weighs on both alike. "ratio" is the median block read over the
+// median search.
+void BM_FindRecordsAgainstBlockRead(benchmark::State& state) {
+  BenchWorld& w = LargeFat();
+  ReadWholeFile(w);
+  std::vector<double> read_s;
+  std::vector<double> search_s;
+  long records = 0;
+  bool search_first = false;
+  for (auto _ : state) {
+    const auto time_read = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(ReadWholeFile(w));
+      read_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
+    };
+    const auto time_search = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      records = FindRecordsOnce(w);
+      benchmark::DoNotOptimize(records);
+      search_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
+    };
+    if (search_first) {
+      time_search();
+      time_read();
+    } else {
+      time_read();
+      time_search();
+    }
+    search_first = !search_first;
+  }
+  state.counters["records"] = static_cast<double>(records);
+  state.counters["read_ms"] = 1000 * Median(read_s);
+  state.counters["search_ms"] = 1000 * Median(search_s);
+  state.counters["ratio"] = Median(read_s) / Median(search_s);
+}
+BENCHMARK(BM_FindRecordsAgainstBlockRead)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The whole scan with the default letters: each record that passes the
 // filters asks the file system for its cache file (none exist here).
