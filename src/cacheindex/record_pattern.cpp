@@ -198,7 +198,8 @@ bool CanSearchWith(SearchForm form) {
 #endif
     case SearchForm::kAvx512:
 #if defined(SURFKEEP_AVX512_SEARCH)
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vbmi");
 #else
       return false;
 #endif

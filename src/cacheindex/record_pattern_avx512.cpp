@@ -1,10 +1,13 @@
 // The record search with 64-byte AVX-512 loads: each mask is one or two
-// compares into a mask register. This file alone is compiled for processors
-// with AVX-512 (its byte and word instructions); the search calls it only
-// where the processor has them.
+// compares into a mask register, or table lookups of the bytes. This file
+// alone is compiled for processors with AVX-512 (its byte and word
+// instructions and its byte permutes); the search calls it only where the
+// processor has them.
 #include <immintrin.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "cacheindex/byte_masks.h"
 #include "cacheindex/record_search.h"
@@ -35,14 +38,17 @@ class Avx512 {
     const __m512i v = Load(p);
     return _mm512_mask_cmple_epu8_mask(_mm512_cmpge_epu8_mask(v, name_low_), v, address_high_);
   }
+  // A table lookup of each byte and of the byte after it: the first gives
+  // "h" and "f" bit 0, "g" bit 1 and "M" bit 2, the second "t" bit 0, "o"
+  // bit 1 and "0" bit 2; a pair begins where both share a bit. The lookups
+  // read the low seven bits of a byte only, so the bytes from 128 on are
+  // left out beforehand.
   uint64_t AddressPairs64(const unsigned char* p) const {
     const __m512i v = Load(p), w = Load(p + 1);
-    const __mmask64 t = _mm512_cmpeq_epi8_mask(w, t_);
-    const __mmask64 ht = _mm512_mask_cmpeq_epi8_mask(t, v, h_);
-    const __mmask64 ft = _mm512_mask_cmpeq_epi8_mask(t, v, f_);
-    const __mmask64 go = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(w, o_), v, g_);
-    const __mmask64 m0 = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(w, zero_), v, m_);
-    return ht | ft | go | m0;
+    const __m512i first = _mm512_maskz_permutex2var_epi8(_mm512_cmpge_epi8_mask(v, zero_bytes_),
+                                                         pair_first_[0], v, pair_first_[1]);
+    const __m512i second = _mm512_permutex2var_epi8(pair_second_[0], w, pair_second_[1]);
+    return _mm512_mask_test_epi8_mask(_mm512_cmpge_epi8_mask(w, zero_bytes_), first, second);
   }
   uint64_t NameStarts64(const unsigned char* p) const {
     return _mm512_cmpeq_epi8_mask(Load(p), m_);
@@ -56,6 +62,17 @@ class Avx512 {
 
  private:
   static __m512i Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
+  // A table of the 128 bytes below 128 in two registers: entry c has the
+  // bits given for c, every other entry none.
+  struct Table {
+    __m512i half[2];
+    const __m512i& operator[](int i) const { return half[i]; }
+  };
+  static Table Lookup(std::initializer_list<std::pair<unsigned char, int>> entries) {
+    alignas(64) unsigned char table[128] = {};
+    for (const auto& [c, bit] : entries) table[c] |= static_cast<unsigned char>(1 << bit);
+    return {{_mm512_load_si512(table), _mm512_load_si512(table + 64)}};
+  }
   // Every byte b, in a register the compiler keeps instead of making anew.
   static __m512i Bytes(unsigned char b) {
     __m512i v = _mm512_set1_epi8(static_cast<char>(b));
@@ -67,8 +84,11 @@ class Avx512 {
   const __m512i name_high_ = Bytes(masks::kNameHigh);
   const __m512i field_low_ = Bytes(masks::kFieldLow);
   const __m512i address_high_ = Bytes(masks::kAddressHigh);
-  const __m512i h_ = Bytes('h'), f_ = Bytes('f'), g_ = Bytes('g'), t_ = Bytes('t'), o_ = Bytes('o');
-  const __m512i m_ = Bytes('M'), zero_ = Bytes('0'), lower_m_ = Bytes('m'), l_ = Bytes('l');
+  const __m512i h_ = Bytes('h'), t_ = Bytes('t'), m_ = Bytes('M'), lower_m_ = Bytes('m');
+  const __m512i l_ = Bytes('l');
+  const __m512i zero_bytes_ = Bytes(0);
+  const Table pair_first_ = Lookup({{'h', 0}, {'f', 0}, {'g', 1}, {'M', 2}});
+  const Table pair_second_ = Lookup({{'t', 0}, {'o', 1}, {'0', 2}});
 };
 
 }  // namespace
