@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                        scan_testing::Record("M0BBBBBB.GIF", "image/gif", "ftp://f/p.gif")),
                     {{"M0AAAAAA.TXT", "text/plain", "gopher://g/1"},
                      {"M0BBBBBB.GIF", "image/gif", "ftp://f/p.gif"}}},
+        PatternCase{"the pairs' letters with the top bit set start no address",
+                    In("M0ABCDEF" + Z(38) + "text/html" + Z(5) +
+                       "\xe8\xf4\xe6\xf4\xe7\xef\xcd\xb0h\xf4\xe8t\xcd"
+                       "0" +
+                       Z(3) + kAddr + Z(1)),
+                    {{"M0ABCDEF", "text/html", kAddr}}},
         PatternCase{"M0 met in the address search starts a new record there",
                     In("M0AAAAAA" + Z(38) + "text/html" + Z(30) +
                        scan_testing::Record("M0BBBBBB", "text/html", kAddr)),
