@@ -97,8 +97,8 @@ class FolderListings {
     std::unordered_map<std::string, Spellings> folded;
   };
   Listing* Read(const std::string& dir);
-  // Forgets the resolved folders inside host folder dir, and dir's own with
-  // with_itself or when it was taken for missing.
+  // Forgets the resolved folders inside host folder dir, and dir's own when
+  // with_itself is set or when it was taken for missing.
   void DropFolders(const std::string& dir, bool with_itself);
   std::optional<std::string> Probe(const Listing& listing, const std::string& name,
                                    EntryKind& kind) const;
