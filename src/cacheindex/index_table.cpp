@@ -97,8 +97,26 @@ bool IndexTable::AddEntry(std::string_view address, std::string_view name, std::
 // entries; exchange(a, b) says whether keys a (at i) and b (at j) are
 // exchanged. Afterwards the entries are moved once into the order found, one
 // cycle at a time with room for one entry.
+//
+// Where no two keys are equal the loops can only end in the one order that
+// sorts the keys, and a sort by key finds it in n log n steps; equal keys
+// take the loops themselves, as the order among them is theirs.
 template <class Exchange>
 void IndexTable::ExchangeSort(int n, Exchange exchange) {
+  int32_t* key = store_->keys;
+  uint16_t* id = store_->order;
+  for (int i = 0; i < n; ++i) id[i] = static_cast<uint16_t>(i);
+  std::sort(id, id + n,
+            [key, exchange](uint16_t a, uint16_t b) { return exchange(key[b], key[a]); });
+  const auto equal_keys = [key](uint16_t a, uint16_t b) { return key[a] == key[b]; };
+  if (std::adjacent_find(id, id + n, equal_keys) != id + n) ExchangeLoops(n, exchange);
+  MoveIntoOrder(n);
+}
+
+// The loops as they read: for i < j, keys i and j (with their entry numbers)
+// are exchanged when exchange(key i, key j) holds.
+template <class Exchange>
+void IndexTable::ExchangeLoops(int n, Exchange exchange) {
   int32_t* key = store_->keys;
   uint16_t* id = store_->order;
   for (int i = 0; i < n; ++i) id[i] = static_cast<uint16_t>(i);
@@ -114,7 +132,11 @@ void IndexTable::ExchangeSort(int n, Exchange exchange) {
     key[i] = ki;
     id[i] = ii;
   }
-  // Entry k of the result is the old entry id[k].
+}
+
+// Entry k of the result is the old entry id[k] (k < n).
+void IndexTable::MoveIntoOrder(int n) {
+  uint16_t* id = store_->order;
   IndexEntry* e = store_->entries;
   for (int start = 0; start < n; ++start) {
     if (id[start] == start) continue;

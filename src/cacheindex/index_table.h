@@ -99,6 +99,9 @@ class IndexTable {
   void RebuildNameIndex();
   template <class Exchange>
   void ExchangeSort(int n, Exchange exchange);
+  template <class Exchange>
+  void ExchangeLoops(int n, Exchange exchange);
+  void MoveIntoOrder(int n);
 
   std::unique_ptr<Store> store_;
   int count_ = 0;

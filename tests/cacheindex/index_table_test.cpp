@@ -152,17 +152,21 @@ std::vector<int> ExchangeOrder(std::vector<Key> keys, Greater greater) {
   return ids;
 }
 
+// Rounds with many equal keys, and rounds (every fourth and fifth) where no
+// two keys are equal, in small tables and in full ones.
 TEST_F(IndexTableTest, BothSortsMatchTheExchangeLoopsOnRandomTables) {
   std::mt19937 rng(11);
   for (int round = 0; round < 200; ++round) {
     ASSERT_TRUE(table.Allocate());
-    int n = static_cast<int>(rng() % 60);
+    const bool distinct = round % 4 >= 2;
+    const int n = round % 50 < 4 ? cacheindex::IndexTable::kCapacity : static_cast<int>(rng() % 60);
     std::vector<std::string> addresses;
     std::vector<int32_t> dates;
     for (int i = 0; i < n; ++i) {
       addresses.push_back(std::string("http://") + static_cast<char>('a' + rng() % 4) + "/" +
-                          std::string(rng() % 3, 'x'));
-      dates.push_back(static_cast<int32_t>(rng() % 5));
+                          std::string(rng() % 3, 'x') + (distinct ? std::to_string(i) : ""));
+      dates.push_back(distinct ? static_cast<int32_t>(rng() % 700000) * 3000 + i - 1050000000
+                               : static_cast<int32_t>(rng() % 5));
       table.AddEntry(w.app, addresses.back(), "M" + std::to_string(i), "text/html");
       table[i + 1].date = dates.back();
     }
