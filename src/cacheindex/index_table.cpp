@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cacheindex/cache_entry.h"
+#include "cacheindex/exchange_order.h"
 #include "shell/app.h"
 
 namespace cacheindex {
@@ -93,45 +94,12 @@ bool IndexTable::AddEntry(std::string_view address, std::string_view name, std::
   return true;
 }
 
-// The exchange loops run on small keys (and entry numbers) instead of whole
-// entries; exchange(a, b) says whether keys a (at i) and b (at j) are
-// exchanged. Afterwards the entries are moved once into the order found, one
-// cycle at a time with room for one entry.
-//
-// Where no two keys are equal the loops can only end in the one order that
-// sorts the keys, and a sort by key finds it in n log n steps; equal keys
-// take the loops themselves, as the order among them is theirs.
-template <class Exchange>
-void IndexTable::ExchangeSort(int n, Exchange exchange) {
-  int32_t* key = store_->keys;
-  uint16_t* id = store_->order;
-  for (int i = 0; i < n; ++i) id[i] = static_cast<uint16_t>(i);
-  std::sort(id, id + n,
-            [key, exchange](uint16_t a, uint16_t b) { return exchange(key[b], key[a]); });
-  const auto equal_keys = [key](uint16_t a, uint16_t b) { return key[a] == key[b]; };
-  if (std::adjacent_find(id, id + n, equal_keys) != id + n) ExchangeLoops(n, exchange);
+// The sorts work out the order on small keys (ExchangeOrder); afterwards the
+// entries are moved once into that order, one cycle at a time with room for
+// one entry.
+void IndexTable::ExchangeSort(int n, ExchangeDirection direction) {
+  ExchangeOrder(store_->keys, n, direction, store_->order);
   MoveIntoOrder(n);
-}
-
-// The loops as they read: for i < j, keys i and j (with their entry numbers)
-// are exchanged when exchange(key i, key j) holds.
-template <class Exchange>
-void IndexTable::ExchangeLoops(int n, Exchange exchange) {
-  int32_t* key = store_->keys;
-  uint16_t* id = store_->order;
-  for (int i = 0; i < n; ++i) id[i] = static_cast<uint16_t>(i);
-  for (int i = 0; i + 1 < n; ++i) {
-    int32_t ki = key[i];
-    uint16_t ii = id[i];
-    for (int j = i + 1; j < n; ++j) {
-      if (exchange(ki, key[j])) {
-        std::swap(ki, key[j]);
-        std::swap(ii, id[j]);
-      }
-    }
-    key[i] = ki;
-    id[i] = ii;
-  }
 }
 
 // Entry k of the result is the old entry id[k] (k < n).
@@ -170,13 +138,13 @@ void IndexTable::SortByServer(int n) {
     if (k > 0 && e[by_address[k - 1]].address.view() != e[by_address[k]].address.view()) ++rank;
     store_->keys[by_address[k]] = rank;
   }
-  ExchangeSort(n, [](int32_t a, int32_t b) { return a > b; });
+  ExchangeSort(n, ExchangeDirection::kRising);
 }
 
 void IndexTable::SortByDate(int n) {
   if (n < 2) return;
   for (int i = 0; i < n; ++i) store_->keys[i] = store_->entries[i].date;
-  ExchangeSort(n, [](int32_t a, int32_t b) { return a < b; });
+  ExchangeSort(n, ExchangeDirection::kFalling);
 }
 
 }  // namespace cacheindex

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "cacheindex/exchange_order.h"
+
 namespace shell {
 class App;
 }
@@ -97,10 +99,7 @@ class IndexTable {
   // number, or the empty slot where it would go.
   std::size_t Slot(std::string_view name) const;
   void RebuildNameIndex();
-  template <class Exchange>
-  void ExchangeSort(int n, Exchange exchange);
-  template <class Exchange>
-  void ExchangeLoops(int n, Exchange exchange);
+  void ExchangeSort(int n, ExchangeDirection direction);
   void MoveIntoOrder(int n);
 
   std::unique_ptr<Store> store_;

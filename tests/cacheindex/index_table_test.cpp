@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <climits>
+#include <functional>
 #include <random>
 
 #include "cacheindex/cache_index_page.h"
+#include "cacheindex/exchange_order.h"
 #include "support/test_world.h"
 #include "win/files.h"
 
@@ -159,7 +162,7 @@ TEST_F(IndexTableTest, BothSortsMatchTheExchangeLoopsOnRandomTables) {
   for (int round = 0; round < 200; ++round) {
     ASSERT_TRUE(table.Allocate());
     const bool distinct = round % 4 >= 2;
-    const int n = round % 50 < 4 ? cacheindex::IndexTable::kCapacity : static_cast<int>(rng() % 60);
+    const int n = round % 50 < 4 ? IndexTable::kCapacity : static_cast<int>(rng() % 60);
     std::vector<std::string> addresses;
     std::vector<int32_t> dates;
     for (int i = 0; i < n; ++i) {
@@ -181,6 +184,37 @@ TEST_F(IndexTableTest, BothSortsMatchTheExchangeLoopsOnRandomTables) {
     } else {
       table.SortByDate(n);
       EXPECT_EQ(Names(), names_of(ExchangeOrder(dates, std::less<>())));
+    }
+  }
+}
+
+// The order on keys alone, in full tables whose keys take each way of
+// working it out: all different, a few groups of equal keys among many
+// different ones, many groups, already in order, the widest keys.
+TEST(ExchangeOrderTest, MatchesTheLoopsForEveryKindOfKeys) {
+  const int n = IndexTable::kCapacity;
+  std::mt19937 rng(29);
+  const std::vector<std::pair<const char*, std::function<int32_t(int)>>> kinds = {
+      {"distinct", [&](int i) { return static_cast<int32_t>(rng() % 500000) * 4000 + i; }},
+      {"few groups", [&](int i) { return i % 300 == 0 ? 7 : static_cast<int32_t>(rng()); }},
+      {"many groups", [&](int) { return static_cast<int32_t>(rng() % 500); }},
+      {"rising", [&](int i) { return i - (i % 500 == 1 ? 1 : 0); }},
+      {"falling", [&](int i) { return -i / 2; }},
+      {"widest", [&](int) {
+         const int32_t ends[] = {INT32_MIN, INT32_MAX, 0, -1};
+         return ends[rng() % 4];
+       }}};
+  for (const auto& [kind, make] : kinds) {
+    std::vector<int32_t> keys;
+    for (int i = 0; i < n; ++i) keys.push_back(make(i));
+    for (auto direction :
+         {cacheindex::ExchangeDirection::kRising, cacheindex::ExchangeDirection::kFalling}) {
+      std::vector<uint16_t> order(n);
+      cacheindex::ExchangeOrder(keys.data(), n, direction, order.data());
+      const std::vector<int> expected = direction == cacheindex::ExchangeDirection::kRising
+                                            ? ExchangeOrder(keys, std::greater<>())
+                                            : ExchangeOrder(keys, std::less<>());
+      EXPECT_EQ(std::vector<int>(order.begin(), order.end()), expected) << kind;
     }
   }
 }
