@@ -6,8 +6,10 @@
 //  - The whole cache index (scan, table, sort, page with titles) for 3000
 //    distinct entries in each sort order, against a baseline that does the
 //    same I/O and nothing else: read FAT.DB, stat every cache file, read the
-//    first 4096 bytes of each, write a page of the same size; and on a hash
-//    file of the same documents, by the byte scan and by the exact reading.
+//    first 4096 bytes of each, write a page of the same size; and each sort
+//    order timed in turns with that baseline within each iteration, for
+//    their ratio; and on a hash file of the same documents, by the byte scan
+//    and by the exact reading.
 //  - 10 000 existence tests of missing names in a folder of 3000 files, as
 //    one command makes them (the folder listed once) and one by one.
 // Each run, like the scan command, keeps the folder listings while it lasts.
@@ -262,42 +264,101 @@ BENCHMARK_CAPTURE(BM_CacheIndex3000, unsorted, "hfgtasnbu")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_CacheIndex3000, by_server, "hfgtasnb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CacheIndex3000, by_date, "hfgtasnbd")->Unit(benchmark::kMillisecond);
 
-// The same I/O and nothing else.
-void BM_CacheIndex3000IoBaseline(benchmark::State& state) {
-  BenchWorld& w = Cache3000();
-  int result = 0;
-  RunCacheIndex(w, "hfgtasnb", result);
-  const std::filesystem::path page = w.Host("C:\\SURFKEEP\\CACHE.HTM");
-  const auto page_size = static_cast<size_t>(std::filesystem::file_size(page));
-  const std::string fat = w.Host("C:\\NAV\\CACHE\\FAT.DB").string();
-  std::vector<std::string> files;
-  // The paths the program's lookups arrive at: through the prefix's drive link.
-  for (const auto& e : std::filesystem::directory_iterator(w.Host("C:\\NAV\\CACHE\\"))) {
-    if (e.path().filename() != "FAT.DB") files.push_back(e.path().string());
+// The same I/O as a cache index run and nothing else: read FAT.DB, stat
+// every cache file and read its first 4096 bytes, write a page of the same
+// size.
+class IoBaseline {
+ public:
+  explicit IoBaseline(BenchWorld& w) {
+    int result = 0;
+    RunCacheIndex(w, "hfgtasnb", result);
+    page_bytes_.assign(
+        static_cast<size_t>(std::filesystem::file_size(w.Host("C:\\SURFKEEP\\CACHE.HTM"))), 'x');
+    fat_ = w.Host("C:\\NAV\\CACHE\\FAT.DB").string();
+    // The paths the program's lookups arrive at: through the prefix's drive link.
+    for (const auto& e : std::filesystem::directory_iterator(w.Host("C:\\NAV\\CACHE\\"))) {
+      if (e.path().filename() != "FAT.DB") files_.push_back(e.path().string());
+    }
+    if (files_.empty() || files_[0].find("dosdevices/c:") == std::string::npos) std::abort();
+    out_ = w.prefix.string() + "/baseline.htm";
   }
-  if (files.empty() || files[0].find("dosdevices/c:") == std::string::npos) std::abort();
-  const std::string out = w.prefix.string() + "/baseline.htm";
-  const std::string page_bytes(page_size, 'x');
-  std::vector<char> block(4096);
-  for (auto _ : state) {
-    int fd = ::open(fat.c_str(), O_RDONLY);
-    while (::read(fd, block.data(), block.size()) > 0) {
+  size_t Files() const { return files_.size(); }
+  void Run() {
+    int fd = ::open(fat_.c_str(), O_RDONLY);
+    while (::read(fd, block_.data(), block_.size()) > 0) {
     }
     ::close(fd);
-    for (const std::string& f : files) {
+    for (const std::string& f : files_) {
       struct stat st;
       ::stat(f.c_str(), &st);
       int cf = ::open(f.c_str(), O_RDONLY);
-      benchmark::DoNotOptimize(::read(cf, block.data(), block.size()));
+      benchmark::DoNotOptimize(::read(cf, block_.data(), block_.size()));
       ::close(cf);
     }
-    int of = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(of, page_bytes.data(), page_bytes.size()));
+    int of = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(of, page_bytes_.data(), page_bytes_.size()));
     ::close(of);
   }
-  state.counters["files"] = static_cast<double>(files.size());
+
+ private:
+  std::string page_bytes_;
+  std::string fat_;
+  std::vector<std::string> files_;
+  std::string out_;
+  std::vector<char> block_ = std::vector<char>(4096);
+};
+
+void BM_CacheIndex3000IoBaseline(benchmark::State& state) {
+  IoBaseline baseline(Cache3000());
+  for (auto _ : state) baseline.Run();
+  state.counters["files"] = static_cast<double>(baseline.Files());
 }
 BENCHMARK(BM_CacheIndex3000IoBaseline)->Unit(benchmark::kMillisecond);
+
+// A cache index run and the baseline in one iteration, the one that goes
+// first alternating, as the search against the block read: "ratio" is the
+// median run over the median baseline.
+void BM_CacheIndex3000AgainstIo(benchmark::State& state, const char* letters) {
+  BenchWorld& w = Cache3000();
+  IoBaseline baseline(w);
+  std::vector<double> run_s;
+  std::vector<double> io_s;
+  int result = 0;
+  bool run_first = false;
+  for (auto _ : state) {
+    const auto time_run = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      RunCacheIndex(w, letters, result);
+      run_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
+    };
+    const auto time_io = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      baseline.Run();
+      io_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
+    };
+    if (run_first) {
+      time_run();
+      time_io();
+    } else {
+      time_io();
+      time_run();
+    }
+    run_first = !run_first;
+  }
+  if (result != 3000) state.SkipWithError("not every entry was listed");
+  state.counters["run_ms"] = 1000 * Median(run_s);
+  state.counters["io_ms"] = 1000 * Median(io_s);
+  state.counters["ratio"] = Median(run_s) / Median(io_s);
+}
+BENCHMARK_CAPTURE(BM_CacheIndex3000AgainstIo, unsorted, "hfgtasnbu")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_CacheIndex3000AgainstIo, by_server, "hfgtasnb")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_CacheIndex3000AgainstIo, by_date, "hfgtasnbd")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // A folder of 3000 files, and 10 000 names that are not among them.
 BenchWorld& Folder3000() {
