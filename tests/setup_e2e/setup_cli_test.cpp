@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "e2e_support.h"
 #include "setup/script.h"
@@ -18,6 +21,16 @@ using testing_support::SetupProcessWorld;
 void Write(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The reload and the group's removal are posted: Program Manager may carry
+// them out after setup has ended. Waits up to 10 s for done() to hold.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 200; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
 }
 
 TEST(SetupCli, UsageErrors) {
@@ -62,10 +75,12 @@ TEST(SetupCli, InstallsAndUninstallsWithTheProgramManagerStandin) {
   EXPECT_EQ(testing_support::Slurp(w.prefix / "drive_c" / "TOOL" / "SETUP.INI"),
             "[main]\r\nApplicName=Tool\r\nSpaceNeed=0\r\nDef_Path=c:\\tool\r\nDef_Group=Tools\r\n");
   // Two folders, the group's entry and its two items.
-  EXPECT_EQ(testing_support::Tree(w.data).size(), 5u);
+  EXPECT_TRUE(Eventually([&] { return testing_support::Tree(w.data).size() == 5u; }));
   // The reload went out right before the conversation ended, and was still
   // carried out.
-  EXPECT_EQ(testing_support::Slurp(w.temp.path() / "progman.log"),
+  const fs::path log = w.temp.path() / "progman.log";
+  Eventually([&] { return testing_support::Slurp(log).find("Reload") != std::string::npos; });
+  EXPECT_EQ(testing_support::Slurp(log),
             "[CreateGroup(Tools)][ShowGroup(Tools,1)][AddItem(C:\\TOOL\\SETUP.EXE,Uninstall)]"
             "[AddItem(C:\\TOOL\\TOOL.EXE)]\n[ReloadGroup(Tools)]\n");
   // The installed copy uninstalls at its start.
@@ -80,7 +95,7 @@ TEST(SetupCli, InstallsAndUninstallsWithTheProgramManagerStandin) {
   EXPECT_EQ(u.err,
             "[SETUP QUESTION] Uninstall : Tool ?\nanswer: yes\n[Tool] \nUNINSTALL IS COMPLETE!\n");
   EXPECT_EQ(testing_support::Tree(w.prefix), before);
-  EXPECT_TRUE(testing_support::Tree(w.data).empty());
+  EXPECT_TRUE(Eventually([&] { return testing_support::Tree(w.data).empty(); }));
   EXPECT_TRUE(testing_support::Tree(w.config).empty());
 }
 
@@ -100,7 +115,7 @@ TEST(SetupCli, StartsTheProgramManagerStandinWhenNoneServes) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "[Tool] SETUP IS COMPLETE!\n[SETUP INFO] Click on Tool icon now !\n");
   // The group's entry, its menu file and its item.
-  EXPECT_EQ(testing_support::Tree(w.data).size(), 4u);
+  EXPECT_TRUE(Eventually([&] { return testing_support::Tree(w.data).size() == 4u; }));
   const std::vector<std::string> standin{SURFKEEP_PROGMAN_BIN, w.prefix.string(), "--idle-exit"};
   EXPECT_EQ(ProcessesWith(standin).size(), 1u);
   // The next run finds it serving and starts no other.
@@ -108,7 +123,7 @@ TEST(SetupCli, StartsTheProgramManagerStandinWhenNoneServes) {
       w.Cli({"--program", "C:\\TOOL\\SETUP.EXE", "--cwd", "C:\\TOOL", "--answer", "yes", "start"});
   EXPECT_EQ(u.err,
             "[SETUP QUESTION] Uninstall : Tool ?\nanswer: yes\n[Tool] \nUNINSTALL IS COMPLETE!\n");
-  EXPECT_TRUE(testing_support::Tree(w.data).empty());
+  EXPECT_TRUE(Eventually([&] { return testing_support::Tree(w.data).empty(); }));
   std::vector<pid_t> running = ProcessesWith(standin);
   EXPECT_EQ(running.size(), 1u);
   for (pid_t pid : running) ::kill(pid, SIGTERM);
