@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,14 +111,21 @@ void BM_ReadFatDbBlocks(benchmark::State& state) {
 BENCHMARK(BM_ReadFatDbBlocks)->Unit(benchmark::kMillisecond);
 
 // The record search alone, through the same block reads: the number of
-// records found.
+// records found. The sink goes through every record handed over and adds up
+// the sizes of its name, type and address views.
 long FindRecordsOnce(BenchWorld& w) {
   win::BinaryFile f;
   if (f.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
   cacheindex::ByteReader reader([&f](unsigned char* b, long n) { return f.Read(b, n); });
   long records = 0;
-  cacheindex::FindCacheRecords(
-      reader, [&](std::string_view, std::string_view, std::string_view) { ++records; });
+  size_t view_bytes = 0;
+  cacheindex::FindCacheRecords(reader, [&](std::span<const cacheindex::RecordView> found) {
+    for (const cacheindex::RecordView& r : found) {
+      ++records;
+      view_bytes += r.name.size() + r.type.size() + r.address.size();
+    }
+  });
+  benchmark::DoNotOptimize(view_bytes);
   f.Close();
   return records;
 }

@@ -39,7 +39,8 @@ class ByteReader {
   bool Remains() const { return remains_; }
 
   // The bytes read but not handed out yet, [Unread(), Unread() + UnreadCount()).
-  // Skip(n) hands out n of them at once (n <= UnreadCount()).
+  // Skip(n) hands out n of them at once (n <= UnreadCount()). Once a byte has
+  // been handed out, the last one lies in front of them, at Unread()[-1].
   const unsigned char* Unread() const { return buffer_->bytes + pos_; }
   long UnreadCount() const { return fill_ - pos_; }
   void Skip(long n) { pos_ += n; }
@@ -62,14 +63,16 @@ class ByteReader {
     return last_first_;
   }
   // One read of a block, appended after the unread bytes. Where the block
-  // does not fit, the unread bytes (fewer than kMaxAhead) move to end at
-  // kMaxAhead, so that the reads of whole blocks land on aligned addresses:
-  // the copy into the buffer then runs at full speed.
+  // does not fit, the unread bytes (fewer than kMaxAhead) and the byte last
+  // handed out move to end at kMaxAhead, so that the reads of whole blocks
+  // land on aligned addresses: the copy into the buffer then runs at full
+  // speed.
   void ReadOneBlock() {
     if (fill_ + kBlock > kCapacity) {
       const long unread = fill_ - pos_;
-      std::memmove(buffer_->bytes + kMaxAhead - unread, buffer_->bytes + pos_,
-                   static_cast<size_t>(unread));
+      const long kept = pos_ > 0 ? 1 : 0;
+      std::memmove(buffer_->bytes + kMaxAhead - unread - kept, buffer_->bytes + pos_ - kept,
+                   static_cast<size_t>(unread + kept));
       pos_ = kMaxAhead - unread;
       fill_ = kMaxAhead;
     }

@@ -27,7 +27,7 @@ bool IsChar(unsigned char c, char upper) {
 // spelling first, else the first that differs only in case) and judges it by
 // the same attributes; a pattern goes to the find-first service.
 bool MatchesOnce(shell::App& app, const std::string& pattern, int mask) {
-  if (pattern.find_first_of("*?") == std::string::npos) {
+  if (pattern.find('*') == std::string::npos && pattern.find('?') == std::string::npos) {
     const std::string full = app.env.FullPath(pattern);
     if (full.empty() || full.back() == '\\') return false;  // no entry named
     // A file that is not a folder, whatever its attributes.

@@ -1,5 +1,7 @@
 #include "cacheindex/cache_scanner.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "cacheindex/byte_reader.h"
@@ -16,7 +18,15 @@
 namespace cacheindex {
 
 bool HasForbiddenNameChar(std::string_view name) {
-  return name.find_first_of("/:*?\"<>") != std::string_view::npos;
+  // The forbidden characters all lie below 64: one bit each.
+  constexpr uint64_t kForbidden = uint64_t{1} << '/' | uint64_t{1} << ':' | uint64_t{1} << '*' |
+                                  uint64_t{1} << '?' | uint64_t{1} << '"' | uint64_t{1} << '<' |
+                                  uint64_t{1} << '>';
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 64 && ((kForbidden >> c) & 1) != 0) return true;
+  }
+  return false;
 }
 
 void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count) {
@@ -25,8 +35,10 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
   const bool gopher = s.RunLetters.find('G') != std::string::npos;
   const bool ftp = s.RunLetters.find('F') != std::string::npos;
   const bool any_type = s.RunFlags.P || s.RunFlags.L;
-  const std::string cache_dir = s.NavigatorDir + "CACHE\\";
   const bool by_date = s.SortMode == 2;
+  // The cache file's path, formed in one string for every record.
+  std::string file = s.NavigatorDir + "CACHE\\";
+  const size_t cache_dir_size = file.size();
 
   auto keep = [&](std::string_view name, std::string_view type, std::string_view address) {
     if (address.find("://") == std::string_view::npos) return;
@@ -36,8 +48,8 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     }
     if (!any_type && type.find("text") == std::string_view::npos) return;
     if (HasForbiddenNameChar(name)) return;
-    const std::string name_text(name);
-    const std::string file = cache_dir + name_text;
+    file.resize(cache_dir_size);
+    file += name;
     // Sorting by date, the one look at the cached file answers both whether
     // it exists and its date.
     int32_t date = 0;
@@ -52,7 +64,9 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     bool added;
     if (address.size() > IndexTable::kAddressWidth || table.Full()) {
       const std::string address_text(address);
-      if (!s.RunFlags.L) WriteIndexLine(app, lines, name_text, type, address_text, address_text);
+      if (!s.RunFlags.L) {
+        WriteIndexLine(app, lines, std::string(name), type, address_text, address_text);
+      }
       added = true;
     } else {
       added = by_date ? table.AddEntry(address, name, type, date)
@@ -75,7 +89,9 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     if (!app.FatFile.Seek(0)) return;
   }
   ByteReader reader([&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
-  FindCacheRecords(reader, keep);
+  FindCacheRecords(reader, [&keep](std::span<const RecordView> records) {
+    for (const RecordView& r : records) keep(r.name, r.type, r.address);
+  });
 }
 
 }  // namespace cacheindex

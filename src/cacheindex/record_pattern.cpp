@@ -1,6 +1,7 @@
 #include "cacheindex/record_pattern.h"
 
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -115,32 +116,45 @@ read_type:
       ++k;
       c = r.Next();
     }
-    sink(f.name.view(), f.type.view(), f.address.view());
+    const RecordView found{f.name.view(), f.type.view(), f.address.view()};
+    sink(std::span<const RecordView>(&found, 1));
   }
 
 next:
   if (r.Remains()) goto restart;
 }
 
-// Hands a batch of records to the sink. The name gets its "M" back, and the
-// type its "t" where it holds "html"; the fixed-size copies stay within a
-// record's reach.
+// The views of a batch of records, handed to the sink in one call. The name
+// with its "M" and the address lie in the bytes searched as they are; so does
+// the type, unless it holds "html" and begins with another byte than "t":
+// only then is it copied, to put the "t" in.
+struct Handover {
+  explicit Handover(const RecordSink& s) : sink(s) {}
+  const RecordSink& sink;
+  mutable RecordView views[detail::RecordBatch::kCapacity];
+  mutable char html_types[detail::RecordBatch::kCapacity][kMaxType];
+};
+
+// The search's records: the byte before a name's first byte after the "M" is
+// that "M", in the bytes searched (ByteReader keeps the byte last handed out in
+// front of the unread ones). The fixed-size copies stay within a record's
+// reach.
 void EmitToSink(const void* context, const detail::RecordBytes* records, int count) {
-  const RecordSink& sink = *static_cast<const RecordSink*>(context);
-  for (const detail::RecordBytes& r : std::span(records, static_cast<size_t>(count))) {
-    char name[kMaxName];
-    name[0] = 'M';
-    std::memcpy(name + 1, r.name, kMaxName - 1);
-    std::string_view type(reinterpret_cast<const char*>(r.type), r.type_size);
-    char html_type[kMaxType];
-    if (r.html) {
-      std::memcpy(html_type, r.type, kMaxType);
-      html_type[0] = 't';
-      type = std::string_view(html_type, r.type_size);
+  const Handover& h = *static_cast<const Handover*>(context);
+  for (int i = 0; i < count; ++i) {
+    const detail::RecordBytes& r = records[i];
+    const char* type = reinterpret_cast<const char*>(r.type);
+    if (r.html && type[0] != 't') {
+      std::memcpy(h.html_types[i], type, kMaxType);
+      h.html_types[i][0] = 't';
+      type = h.html_types[i];
     }
-    sink(std::string_view(name, static_cast<size_t>(r.name_size) + 1), type,
-         std::string_view(reinterpret_cast<const char*>(r.address), r.address_size));
+    h.views[i] = {std::string_view(reinterpret_cast<const char*>(r.name) - 1,
+                                   static_cast<size_t>(r.name_size) + 1),
+                  std::string_view(type, r.type_size),
+                  std::string_view(reinterpret_cast<const char*>(r.address), r.address_size)};
   }
+  h.sink(std::span<const RecordView>(h.views, static_cast<size_t>(count)));
 }
 
 // Reads ahead and lets `scan` go through the bytes in memory while a whole
@@ -148,7 +162,8 @@ void EmitToSink(const void* context, const detail::RecordBytes* records, int cou
 // byte by byte.
 void Search(ByteReader& r, const RecordSink& sink, ScanFunction scan) {
   static_assert(detail::kSearchWindow <= ByteReader::kMaxAhead);
-  detail::RecordBatch out(&EmitToSink, &sink);
+  const auto handover = std::make_unique<Handover>(sink);
+  detail::RecordBatch out(&EmitToSink, handover.get());
   r.Next();  // the first byte, dropped by the first restart
   bool at_name = false;
   for (;;) {

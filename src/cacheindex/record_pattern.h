@@ -5,20 +5,29 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "cacheindex/byte_reader.h"
 
 namespace cacheindex {
 
-// name: 8 to 12 bytes from "!" to "Z", beginning with "M" and a digit or
+// One record found, as views into the bytes searched, valid while the sink
+// runs. name: 8 to 12 bytes from "!" to "Z", beginning with "M" and a digit or
 // capital; type: 5 to 25 bytes from "!" to DEL, its first byte replaced by "t"
 // when it holds "html"; address: up to 256 bytes from the pair "ht", "go" or
 // "ft" that the search finds within 150 bytes after the type (or from where
 // that search gave up), its further bytes from "!" to 128. Whether it holds
 // "://" is the caller's test.
-using RecordSink =
-    std::function<void(std::string_view name, std::string_view type, std::string_view address)>;
+struct RecordView {
+  std::string_view name;
+  std::string_view type;
+  std::string_view address;
+};
+
+// Takes the records found, a batch at a time, in the order of the stream: one
+// call for many records, so that the search makes no call per record.
+using RecordSink = std::function<void(std::span<const RecordView> records)>;
 
 // Reads the whole stream from its first byte and calls sink for each record.
 void FindCacheRecords(ByteReader& reader, const RecordSink& sink);

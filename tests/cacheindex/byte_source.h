@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ inline std::vector<literal_scan::Record> Fast(const std::string& bytes, long blo
                                               std::optional<cacheindex::SearchForm> form = {}) {
   std::vector<literal_scan::Record> out;
   cacheindex::ByteReader r = StringReader(bytes, block);
-  auto sink = [&](std::string_view n, std::string_view t, std::string_view a) {
-    out.push_back({std::string(n), std::string(t), std::string(a)});
+  auto sink = [&](std::span<const cacheindex::RecordView> records) {
+    for (const cacheindex::RecordView& r : records) {
+      out.push_back({std::string(r.name), std::string(r.type), std::string(r.address)});
+    }
   };
   if (form) {
     cacheindex::FindCacheRecords(*form, r, sink);

@@ -83,6 +83,8 @@ TEST(ScanFilters, NamesWithCharactersWindowsForbidsAreSkipped) {
   EXPECT_TRUE(cacheindex::HasForbiddenNameChar("M0/"));
   EXPECT_FALSE(cacheindex::HasForbiddenNameChar("M0PP2P5N."));
   EXPECT_FALSE(cacheindex::HasForbiddenNameChar("M0PP2P2H.HTM"));
+  // Bytes 64 or 128 above a forbidden one are allowed.
+  EXPECT_FALSE(cacheindex::HasForbiddenNameChar("M0bozj\x7f~|\xaf\xba\xaa\xbf\xa2\xbc\xbe"));
 }
 
 TEST(ScanTable, DuplicateNamesCountOnceAndTheLongerAddressWins) {

@@ -1,6 +1,7 @@
 // The byte pattern that finds records in FAT.DB, on small byte strings.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "byte_source.h"
@@ -138,8 +139,9 @@ TEST(RecordPatternBlocks, AFailedReadEndsTheScanKeepingWhatWasFound) {
       first + Z(4096 - first.size() % 4096) + scan_testing::Record("M0ABCDEG", "text/html", kAddr);
   cacheindex::ByteReader r = scan_testing::StringReader(bytes, 4096, 4096);
   Records got;
-  cacheindex::FindCacheRecords(r, [&](std::string_view n, std::string_view t, std::string_view a) {
-    got.push_back({std::string(n), std::string(t), std::string(a)});
+  cacheindex::FindCacheRecords(r, [&](std::span<const cacheindex::RecordView> records) {
+    for (const auto& f : records)
+      got.push_back({std::string(f.name), std::string(f.type), std::string(f.address)});
   });
   EXPECT_EQ(got, (Records{{"M0ABCDEF", "text/html", kAddr}}));
   EXPECT_FALSE(r.Remains());
@@ -167,7 +169,9 @@ TEST(ByteReader, NothingEverReadGivesZeroBytes) {
 
 // Reading ahead changes when the file is read, never what is handed out: the
 // same bytes, the same end, the same byte after the end, for files that end
-// or fail at any point and any block size the reads return.
+// or fail at any point and any block size the reads return. The byte last
+// handed out stays in front of the unread ones, also where the reader moves
+// them to make room (files of several runs of blocks).
 TEST(ByteReader, ReadingAheadHandsOutWhatTheLiteralReaderDoes) {
   struct ReaderCase {
     size_t size;
@@ -176,7 +180,8 @@ TEST(ByteReader, ReadingAheadHandsOutWhatTheLiteralReaderDoes) {
   };
   const ReaderCase cases[] = {{0, 4096, -1},       {1, 4096, -1},      {5000, 4096, -1},
                               {9000, 1, -1},       {9000, 333, -1},    {12288, 4096, -1},
-                              {20000, 4096, 8192}, {20000, 100, 5000}, {3000, 4096, 0}};
+                              {20000, 4096, 8192}, {20000, 100, 5000}, {3000, 4096, 0},
+                              {700000, 4096, -1},  {700000, 1000, -1}};
   std::mt19937 rng(11);
   for (const ReaderCase& c : cases) {
     std::string bytes;
@@ -185,21 +190,28 @@ TEST(ByteReader, ReadingAheadHandsOutWhatTheLiteralReaderDoes) {
     cacheindex::ByteReader reader = scan_testing::StringReader(bytes, c.block, c.fail_after);
     const std::string what =
         std::to_string(c.size) + "/" + std::to_string(c.block) + "/" + std::to_string(c.fail_after);
+    std::optional<unsigned char> last;  // the byte last handed out
     for (size_t i = 0; i < c.size + 10; ++i) {
       if (rng() % 7 == 0) {
         const long ahead = reader.Ahead(1 + static_cast<long>(rng() % 1024));
         ASSERT_GE(ahead, 0) << what;
+        if (last) {
+          ASSERT_EQ(reader.Unread()[-1], *last) << what << " at " << i;
+        }
         if (ahead > 0 && rng() % 2 == 0) {
           // Bytes taken in bulk are the literal reader's next ones.
           const long n = 1 + static_cast<long>(rng() % static_cast<unsigned>(ahead));
           for (long j = 0; j < n; ++j, ++i) {
             ASSERT_EQ(reader.Unread()[j], literal.Next()) << what << " at " << i;
           }
+          last = reader.Unread()[n - 1];
           reader.Skip(n);
         }
       }
       ASSERT_EQ(reader.Remains(), literal.Remains()) << what << " at " << i;
-      ASSERT_EQ(reader.Next(), literal.Next()) << what << " at " << i;
+      const unsigned char next = reader.Next();
+      ASSERT_EQ(next, literal.Next()) << what << " at " << i;
+      if (reader.Remains()) last = next;
     }
     EXPECT_FALSE(reader.Remains()) << what;
     EXPECT_EQ(reader.Remains(), literal.Remains()) << what;
@@ -279,6 +291,29 @@ TEST(RecordPatternBlocks, ALongIndexIsFoundTheSameInEveryForm) {
   for (long block : {4096L, 1000L}) {
     for (auto form : RunnableForms()) {
       EXPECT_EQ(Fast(bytes, block, form), literal) << "form " << static_cast<int>(form);
+    }
+  }
+}
+
+// Records whose address search meets the next record's "M0": the search then
+// goes on from that name at once, also where it lies in the last bytes read
+// and the reader must move them to make room for the next run of blocks.
+TEST(RecordPatternBlocks, NamesMetInTheAddressSearchAcrossTheReadersRunsAreFoundTheSame) {
+  std::mt19937 rng(3);
+  std::string bytes = "\x01";
+  int i = 0;
+  while (bytes.size() < (3u << 20)) {
+    const std::string name = "M0" + std::to_string(100000 + i++);
+    bytes += name + Z(38) + "text/html" + Z(rng() % 140);
+    if (rng() % 3 == 0) bytes += std::string(rng() % 600, '\0');
+  }
+  bytes += scan_testing::Record("M0ZZZZZZ", "text/html", kAddr);
+  const Records literal = Literal(bytes);
+  ASSERT_FALSE(literal.empty());
+  for (long block : {4096L, 1000L}) {
+    for (auto form : RunnableForms()) {
+      EXPECT_TRUE(Fast(bytes, block, form) == literal)
+          << "form " << static_cast<int>(form) << ", block " << block;
     }
   }
 }
