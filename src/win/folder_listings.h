@@ -90,6 +90,10 @@ class FolderListings {
     // with its kind, and the other spellings (as another system may leave
     // them) with theirs.
     struct Spellings {
+      // Made in place by the map (clang 14 has no parenthesised aggregate
+      // initialisation).
+      Spellings(std::string first_spelling, EntryKind first_kind)
+          : first(std::move(first_spelling)), kind(first_kind) {}
       std::string first;
       EntryKind kind;
       std::vector<std::pair<std::string, EntryKind>> others;
