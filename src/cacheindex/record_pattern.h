@@ -29,7 +29,8 @@ struct RecordView {
 // call for many records, so that the search makes no call per record.
 using RecordSink = std::function<void(std::span<const RecordView> records)>;
 
-// Reads the whole stream from its first byte and calls sink for each record.
+// Reads the whole stream from its first byte and hands every record found to
+// sink.
 void FindCacheRecords(ByteReader& reader, const RecordSink& sink);
 
 // The forms of the search, with the same results: plain byte loops, 16-byte
