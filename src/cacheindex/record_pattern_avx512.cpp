@@ -23,7 +23,7 @@ class Avx512 {
  public:
   uint64_t NameBytes64(const unsigned char* p) const {
     const __m512i v = Load(p);
-    return _mm512_mask_cmple_epi8_mask(_mm512_cmpge_epi8_mask(v, name_low_), v, name_high_);
+    return _kand_mask64(_mm512_cmpge_epi8_mask(v, name_low_), _mm512_cmple_epi8_mask(v, name_high_));
   }
   uint64_t FieldBytes64(const unsigned char* p) const {
     static_assert(masks::kFieldHigh == 127);
@@ -36,7 +36,7 @@ class Avx512 {
   uint64_t AddressBytes64(const unsigned char* p) const {
     static_assert(masks::kAddressLow == masks::kNameLow);
     const __m512i v = Load(p);
-    return _mm512_mask_cmple_epu8_mask(_mm512_cmpge_epu8_mask(v, name_low_), v, address_high_);
+    return _kand_mask64(_mm512_cmpge_epu8_mask(v, name_low_), _mm512_cmple_epu8_mask(v, address_high_));
   }
   // A table lookup of each byte and of the byte after it: the first gives
   // "h" and "f" bit 0, "g" bit 1 and "M" bit 2, the second "t" bit 0, "o"

@@ -91,6 +91,9 @@ constexpr int kAddressSearch = 150;
 // of fields come first.
 constexpr int kBinaryFields = 25;
 constexpr int kLongFormFields = 12;
+// The address search begins at q[39] at the earliest (q the byte after the
+// name's "M"): a name of 8 bytes, the short form's fields, a type of 5.
+constexpr int kPairWindow = 1 + 7 + kBinaryFields + 5 + 1;
 
 inline bool FieldByte(unsigned char c) { return c >= kFieldLow && c <= kFieldHigh; }
 using masks::DigitOrCapital;
@@ -149,6 +152,11 @@ Step FastRecord(const unsigned char* q, detail::RecordBatch& out, const M& masks
   const uint64_t name_bytes = masks.NameBytes64(q);
   const uint64_t field_bytes = masks.FieldBytes64(q);
   const uint64_t type_bytes = masks.TypeBytes64(q + 32);
+  // The address pairs of q[39..167), from where the address search begins
+  // at the earliest: read before the type's end is known, they need not
+  // wait for it.
+  const uint64_t pairs0 = masks.AddressPairs64(q + kPairWindow);
+  const uint64_t pairs1 = masks.AddressPairs64(q + kPairWindow + 64);
 
   // The name: "M" and up to 11 name bytes; the byte after them ends it.
   const int n = LowestBit(~name_bytes | (uint64_t{1} << (kMaxName - 1)));
@@ -173,7 +181,14 @@ Step FastRecord(const unsigned char* q, detail::RecordBatch& out, const M& masks
   // The address: its start, then up to 255 address bytes after the byte in
   // front of it (which begins the address).
   const unsigned char* a = t + k + 1;
-  const int m = FindAddressStart(a, masks);
+  // The pairs from a[0] (bit b of the window, 0 <= b <= 36) to the end of
+  // the window, a[127 - b]; where none is there, the whole search for the
+  // address start runs from a.
+  const int b = type_at + k + 1 - kPairWindow;
+  const uint64_t from_a0 = (pairs0 >> b) | ((pairs1 << 1) << (63 - b));
+  const uint64_t from_a1 = pairs1 >> b;
+  int m = from_a0 != 0 ? LowestBit(from_a0) + 1 : LowestBit(from_a1 | (uint64_t{1} << 63)) + 65;
+  if ((from_a0 | from_a1) == 0) m = FindAddressStart(a, masks);
   if (a[m - 1] == 'M' && a[m] == '0') return {true, a + m};
   const unsigned char* s = a + m;
   int len = 0;

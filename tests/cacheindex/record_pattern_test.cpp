@@ -271,6 +271,33 @@ TEST(RecordPatternBlocks, FastPathsAgreeWithTheStepByStepSearch) {
   EXPECT_GT(found, 100);  // the inputs do exercise the record path
 }
 
+// Every length of name and type that a record can have, in both forms,
+// with the address after every gap the address search can meet and a
+// little beyond: the masks that the search takes ahead of the type's end
+// must give the same address start wherever the type ends.
+TEST(RecordPatternBlocks, EveryRecordLayoutIsFoundTheSameInEveryForm) {
+  const std::vector<std::string> addresses = {"http://a/b", "gopher://g", "ftp://f/", "M0ABCDEF"};
+  std::string bytes = "\x01";
+  int records = 0;
+  for (size_t name = 8; name <= 12; ++name) {
+    for (bool long_form : {false, true}) {
+      for (size_t type : {5, 6, 15, 24, 25}) {
+        for (size_t gap = 0; gap <= 152; ++gap) {
+          const std::string address = addresses[(gap + name + type) % addresses.size()];
+          bytes += scan_testing::Record("M" + std::string(name - 1, 'A'), std::string(type, 't'),
+                                        address, gap, long_form);
+          ++records;
+        }
+      }
+    }
+  }
+  const Records literal = Literal(bytes);
+  EXPECT_GT(literal.size(), static_cast<size_t>(records) / 2);  // an "M0" address takes two
+  for (auto form : RunnableForms()) {
+    EXPECT_EQ(Fast(bytes, 4096, form), literal) << "form " << static_cast<int>(form);
+  }
+}
+
 // A long cache index: thousands of records, short and long, with junk
 // between some of them, so that the search goes through many rounds and
 // batches and records lie across the ends of its rounds.
