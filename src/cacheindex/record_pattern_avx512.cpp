@@ -6,7 +6,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
 
 #include "cacheindex/byte_masks.h"
@@ -23,7 +22,8 @@ class Avx512 {
  public:
   uint64_t NameBytes64(const unsigned char* p) const {
     const __m512i v = Load(p);
-    return _kand_mask64(_mm512_cmpge_epi8_mask(v, name_low_), _mm512_cmple_epi8_mask(v, name_high_));
+    return _kand_mask64(_mm512_cmpge_epi8_mask(v, name_low_),
+                        _mm512_cmple_epi8_mask(v, name_high_));
   }
   uint64_t FieldBytes64(const unsigned char* p) const {
     static_assert(masks::kFieldHigh == 127);
@@ -36,19 +36,17 @@ class Avx512 {
   uint64_t AddressBytes64(const unsigned char* p) const {
     static_assert(masks::kAddressLow == masks::kNameLow);
     const __m512i v = Load(p);
-    return _kand_mask64(_mm512_cmpge_epu8_mask(v, name_low_), _mm512_cmple_epu8_mask(v, address_high_));
+    return _kand_mask64(_mm512_cmpge_epu8_mask(v, name_low_),
+                        _mm512_cmple_epu8_mask(v, address_high_));
   }
-  // A table lookup of each byte and of the byte after it: the first gives
-  // "h" and "f" bit 0, "g" bit 1 and "M" bit 2, the second "t" bit 0, "o"
-  // bit 1 and "0" bit 2; a pair begins where both share a bit. The lookups
-  // read the low seven bits of a byte only, so the bytes from 128 on are
-  // left out beforehand.
+  // A pair begins where the byte's own entry in pair_first_ (looked up by
+  // its low six bits) is the byte itself, and the byte after it is the one
+  // pair_second_ gives for it. Entries of no pair's first byte hold a byte
+  // with other low bits, which no byte looked up there can equal.
   uint64_t AddressPairs64(const unsigned char* p) const {
     const __m512i v = Load(p), w = Load(p + 1);
-    const __m512i first = _mm512_maskz_permutex2var_epi8(_mm512_cmpge_epi8_mask(v, zero_bytes_),
-                                                         pair_first_[0], v, pair_first_[1]);
-    const __m512i second = _mm512_permutex2var_epi8(pair_second_[0], w, pair_second_[1]);
-    return _mm512_mask_test_epi8_mask(_mm512_cmpge_epi8_mask(w, zero_bytes_), first, second);
+    const __mmask64 first = _mm512_cmpeq_epi8_mask(_mm512_permutexvar_epi8(v, pair_first_), v);
+    return _mm512_mask_cmpeq_epi8_mask(first, _mm512_permutexvar_epi8(v, pair_second_), w);
   }
   uint64_t NameStarts64(const unsigned char* p) const {
     return _mm512_cmpeq_epi8_mask(Load(p), m_);
@@ -62,16 +60,16 @@ class Avx512 {
 
  private:
   static __m512i Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
-  // A table of the 128 bytes below 128 in two registers: entry c has the
-  // bits given for c, every other entry none.
-  struct Table {
-    __m512i half[2];
-    const __m512i& operator[](int i) const { return half[i]; }
-  };
-  static Table Lookup(std::initializer_list<std::pair<unsigned char, int>> entries) {
-    alignas(64) unsigned char table[128] = {};
-    for (const auto& [c, bit] : entries) table[c] |= static_cast<unsigned char>(1 << bit);
-    return {{_mm512_load_si512(table), _mm512_load_si512(table + 64)}};
+  // By the low six bits of a byte: the pair's first byte with those bits
+  // (or a byte with other bits where there is none), or its second byte.
+  static __m512i PairTable(bool second) {
+    alignas(64) unsigned char table[64];
+    for (int i = 0; i < 64; ++i) table[i] = static_cast<unsigned char>(i ^ 1);
+    for (const auto& [first, after] :
+         {std::pair<unsigned char, unsigned char>{'h', 't'}, {'f', 't'}, {'g', 'o'}, {'M', '0'}}) {
+      table[first & 63] = second ? after : first;
+    }
+    return _mm512_load_si512(table);
   }
   // Every byte b, in a register the compiler keeps instead of making anew.
   static __m512i Bytes(unsigned char b) {
@@ -86,9 +84,8 @@ class Avx512 {
   const __m512i address_high_ = Bytes(masks::kAddressHigh);
   const __m512i h_ = Bytes('h'), t_ = Bytes('t'), m_ = Bytes('M'), lower_m_ = Bytes('m');
   const __m512i l_ = Bytes('l');
-  const __m512i zero_bytes_ = Bytes(0);
-  const Table pair_first_ = Lookup({{'h', 0}, {'f', 0}, {'g', 1}, {'M', 2}});
-  const Table pair_second_ = Lookup({{'t', 0}, {'o', 1}, {'0', 2}});
+  const __m512i pair_first_ = PairTable(false);
+  const __m512i pair_second_ = PairTable(true);
 };
 
 }  // namespace

@@ -242,6 +242,23 @@ long ScanBytes(const unsigned char* s, long avail, bool& at_name, detail::Record
     return search_end - from < 2 ? search_end
                                  : from + FindNamePair(s + from, search_end - from, masks);
   };
+  // name_from(from) for the search ahead: where the first "M" within 128
+  // bytes begins the name, from one or two masks.
+  auto name_ahead = [&](long from) {
+    if (from + 128 < search_end) {
+      long i = from;
+      uint64_t c = masks.NameStarts64(s + i);
+      if (c == 0) {
+        i += 64;
+        c = masks.NameStarts64(s + i);
+      }
+      if (c != 0) {
+        const long k = i + LowestBit(c) + 1;
+        if (DigitOrCapital(s[k])) return k;
+      }
+    }
+    return name_from(from);
+  };
   long x = 0;
   if (!at_name) {
     x = name_from(0);
@@ -250,7 +267,7 @@ long ScanBytes(const unsigned char* s, long avail, bool& at_name, detail::Record
   }
   for (;;) {
     if (avail - x < detail::kRecordReach || out.Full()) break;
-    const long ahead = name_from(x + kAheadFrom);
+    const long ahead = name_ahead(x + kAheadFrom);
     const Step step = FastRecord(s + x, out, masks);
     const long at = step.at - s;
     if (step.new_name) {
