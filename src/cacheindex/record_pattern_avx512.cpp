@@ -45,8 +45,8 @@ class Avx512 {
   // with other low bits, which no byte looked up there can equal.
   uint64_t AddressPairs64(const unsigned char* p) const {
     const __m512i v = Load(p), w = Load(p + 1);
-    const __mmask64 first = _mm512_cmpeq_epi8_mask(_mm512_permutexvar_epi8(v, pair_first_), v);
-    return _mm512_mask_cmpeq_epi8_mask(first, _mm512_permutexvar_epi8(v, pair_second_), w);
+    const __mmask64 first = _mm512_cmpeq_epi8_mask(Permute(v, pair_first_), v);
+    return _mm512_mask_cmpeq_epi8_mask(first, Permute(v, pair_second_), w);
   }
   uint64_t NameStarts64(const unsigned char* p) const {
     return _mm512_cmpeq_epi8_mask(Load(p), m_);
@@ -60,6 +60,12 @@ class Avx512 {
 
  private:
   static __m512i Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
+  // The entries of table by the low six bits of each byte of v (the form
+  // with a mask of all bytes: the plain one leaves g++ 12 warning about its
+  // undefined register).
+  static __m512i Permute(__m512i v, __m512i table) {
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, v, table);
+  }
   // By the low six bits of a byte: the pair's first byte with those bits
   // (or a byte with other bits where there is none), or its second byte.
   static __m512i PairTable(bool second) {
