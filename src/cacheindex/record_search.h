@@ -140,6 +140,24 @@ int FindAddressStart(const unsigned char* a, const M& masks) {
   return kAddressSearch - 1;
 }
 
+// How many address bytes (at most 255) s[0..) holds, when there are 64 or
+// more: out of line, since addresses are shorter as a rule and the record's
+// own code then keeps its values in registers.
+template <class M>
+[[gnu::noinline]] int LongAddress(const unsigned char* s, const M& masks) {
+  int len = 64;
+  for (;;) {
+    const uint64_t outside = ~masks.AddressBytes64(s + len);
+    if (outside != 0) {
+      len += LowestBit(outside);
+      break;
+    }
+    len += 64;
+    if (len >= kMaxAddress - 1) break;
+  }
+  return len > kMaxAddress - 1 ? kMaxAddress - 1 : len;
+}
+
 // One record from the byte q after its name's "M", with kRecordReach bytes
 // readable from q: the steps of the byte-by-byte search, on the bytes at once.
 template <class M>
@@ -191,17 +209,8 @@ Step FastRecord(const unsigned char* q, detail::RecordBatch& out, const M& masks
   if ((from_a0 | from_a1) == 0) m = FindAddressStart(a, masks);
   if (a[m - 1] == 'M' && a[m] == '0') return {true, a + m};
   const unsigned char* s = a + m;
-  int len = 0;
-  for (;;) {
-    const uint64_t outside = ~masks.AddressBytes64(s + len);
-    if (outside != 0) {
-      len += LowestBit(outside);
-      break;
-    }
-    len += 64;
-    if (len >= kMaxAddress - 1) break;
-  }
-  if (len > kMaxAddress - 1) len = kMaxAddress - 1;
+  const uint64_t outside = ~masks.AddressBytes64(s);
+  const int len = outside != 0 ? LowestBit(outside) : LongAddress(s, masks);
 
   detail::RecordBytes& r = out.Add();
   r.name = q;
