@@ -183,7 +183,8 @@ int AtomicFile::Commit(bool replace) {
     if (r != 0) rc = DosErrorFromErrno(errno);
   }
   if (temp_left) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
-  if (rc == kNoError && env_ != nullptr) env_->Listings().Added(target_, detail::EntryKind::kFile);
+  if (rc == kNoError && env_ != nullptr)
+    env_->Listings().Added(target_.native(), detail::EntryKind::kFile);
   Reset();
   return rc;
 }

@@ -181,40 +181,64 @@ fs::path Env::ToHost(const std::string& dos_path) const {
   return ToHost(dos_path, kind);
 }
 
-fs::path Env::KeptToHost(const std::string& full, detail::EntryKind& kind, int* folder_fd) const {
-  if (full.size() == 3) return DriveRoot(full[0]);  // "C:\"
+fs::path Env::ToHost(const std::string& dos_path, detail::EntryKind& kind, int* folder) const {
+  HostEntry entry = Locate(dos_path);
+  kind = entry.kind;
+  if (folder != nullptr) *folder = entry.folder;
+  return fs::path(std::move(entry.path));
+}
+
+HostEntry Env::Locate(const std::string& dos_path) const {
+  HostEntry entry;
+  const std::string full = FullPath(dos_path);
+  if (full.empty()) return entry;
+  if (listings_.Kept() && IsDriveLetter(full[0])) {
+    KeptToHost(full, entry);
+  } else {
+    entry.path = UnkeptToHost(full).native();
+  }
+  return entry;
+}
+
+void Env::KeptToHost(const std::string& full, HostEntry& entry) const {
+  if (full.size() == 3) {  // "C:\"
+    entry.path = DriveRoot(full[0]).native();
+    return;
+  }
   const size_t cut = full.rfind('\\');
-  const std::string folder = full.substr(0, cut);  // "C:" for an entry in the root
+  const std::string_view folder = std::string_view(full).substr(0, cut);  // "C:" in the root
   detail::ResolvedFolder* resolved = listings_.Folder(folder);
   if (resolved == nullptr) {
     detail::ResolvedFolder r;
-    r.host = DriveRoot(full[0]);
-    if (r.host.empty()) return {};
+    r.host = DriveRoot(full[0]).native();
+    if (r.host.empty()) return;
     r.exists = true;
-    for (const std::string& part : SplitComponents(folder.substr(cut > 2 ? 3 : 2))) {
+    for (const std::string& part : SplitComponents(std::string(folder.substr(cut > 2 ? 3 : 2)))) {
       if (part.empty()) continue;
       detail::EntryKind part_kind;
       std::optional<std::string> found;
       if (r.exists) found = listings_.Find(r.host, part, part_kind);
       r.exists = found.has_value();
-      r.host /= found ? *found : part;
+      r.host += '/';
+      r.host += found ? *found : part;
     }
-    resolved = listings_.SetFolder(folder, std::move(r));
-    if (resolved == nullptr) return {};
+    resolved = listings_.SetFolder(std::string(folder), std::move(r));
+    if (resolved == nullptr) return;
   }
   const std::string name = full.substr(cut + 1);
-  if (!resolved->exists) return resolved->host / name;
-  std::optional<std::string> found = listings_.FindIn(*resolved, name, kind);
-  if (folder_fd != nullptr) *folder_fd = listings_.FolderDescriptor(*resolved);
-  return resolved->host / (found ? *found : name);
+  std::optional<std::string> found;
+  if (resolved->exists) {
+    found = listings_.FindIn(*resolved, name, entry.kind);
+    entry.folder = listings_.FolderDescriptor(*resolved);
+  }
+  const std::string& spelled = found ? *found : name;
+  entry.path.reserve(resolved->host.size() + 1 + spelled.size());
+  entry.path = resolved->host;
+  entry.path += '/';
+  entry.path += spelled;
 }
 
-fs::path Env::ToHost(const std::string& dos_path, detail::EntryKind& kind, int* folder) const {
-  kind = detail::EntryKind::kUnknown;
-  if (folder != nullptr) *folder = -1;
-  std::string full = FullPath(dos_path);
-  if (full.empty()) return {};
-  if (listings_.Kept() && IsDriveLetter(full[0])) return KeptToHost(full, kind, folder);
+fs::path Env::UnkeptToHost(const std::string& full) const {
   // A path that exists exactly as spelled resolves to itself: every component
   // would be found by its exact name first. One lookup instead of one per
   // component (and none for the drive: a missing drive fails it too).

@@ -11,6 +11,17 @@
 
 namespace win {
 
+// A DOS path resolved to its host entry for the file operations: the host
+// path (empty when the drive does not exist), what the command's folder
+// listings say of the entry (EntryKind::kUnknown when they are not kept or do
+// not know) and a descriptor of its listed folder for the *at calls (-1 if
+// none).
+struct HostEntry {
+  std::string path;
+  detail::EntryKind kind = detail::EntryKind::kUnknown;
+  int folder = -1;
+};
+
 enum class DriveType {
   Unknown = 0,
   NoRootDir = 1,
@@ -66,6 +77,9 @@ class Env {
   // given, a descriptor of its listed folder for the *at calls (-1 if none).
   std::filesystem::path ToHost(const std::string& dos_path, detail::EntryKind& kind,
                                int* folder = nullptr) const;
+  // The same as a HostEntry, formed without the path splitting of
+  // std::filesystem (the file operations' own calls).
+  HostEntry Locate(const std::string& dos_path) const;
 
   // DOS path of a host path: through the drive whose root holds it (the longest
   // match), else through Z: (which maps "/"). Empty when none holds it.
@@ -90,9 +104,10 @@ class Env {
   detail::FolderListings& Listings() const { return listings_; }
 
  private:
-  // ToHost of a full path while folder listings are kept.
-  std::filesystem::path KeptToHost(const std::string& full, detail::EntryKind& kind,
-                                   int* folder) const;
+  // Locate of a full path while folder listings are kept.
+  void KeptToHost(const std::string& full, HostEntry& entry) const;
+  // ToHost of a full path while they are not.
+  std::filesystem::path UnkeptToHost(const std::string& full) const;
 
   std::filesystem::path prefix_;
   char current_drive_ = 'C';

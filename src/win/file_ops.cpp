@@ -32,7 +32,7 @@ detail::EntryKind KindOf(const struct stat& st) {
 }
 
 // An entry of the given kind renamed from src to dst (host paths).
-void Moved(const Env& env, const fs::path& src, const fs::path& dst, detail::EntryKind kind) {
+void Moved(const Env& env, const std::string& src, const std::string& dst, detail::EntryKind kind) {
   env.Listings().Removed(src);
   env.Listings().Added(dst, kind);
 }
@@ -44,33 +44,28 @@ namespace {
 // stat of a looked-up entry; a listed entry found gone makes its folder be
 // read again.
 // folder: a descriptor of the entry's listed folder, or -1.
-bool StatEntry(const Env& env, const fs::path& host, struct stat& st, int folder = -1) {
+bool StatEntry(const Env& env, const std::string& host, struct stat& st, int folder = -1) {
   if (host.empty()) return false;
-  const bool found =
-      folder >= 0 ? ::fstatat(folder, host.filename().c_str(), &st, 0) == 0 : StatHost(host, st);
-  if (found) return true;
-  if (errno == ENOENT) env.Listings().Forget(host.parent_path());
+  const AtPath at = AtPathOf(host, folder);
+  if (::fstatat(at.dir, at.name, &st, 0) == 0) return true;
+  if (errno == ENOENT) env.Listings().Forget(fs::path(host).parent_path().native());
   return false;
 }
 
 }  // namespace
 
 int64_t FileAge(const Env& env, const std::string& dos_path) {
-  detail::EntryKind kind;
-  int folder;
-  fs::path host = env.ToHost(dos_path, kind, &folder);
-  if (kind == detail::EntryKind::kMissing || kind == detail::EntryKind::kFolder) return -1;
+  const HostEntry e = env.Locate(dos_path);
+  if (e.kind == detail::EntryKind::kMissing || e.kind == detail::EntryKind::kFolder) return -1;
   struct stat st;
-  if (!StatEntry(env, host, st, folder) || S_ISDIR(st.st_mode)) return -1;
+  if (!StatEntry(env, e.path, st, e.folder) || S_ISDIR(st.st_mode)) return -1;
   return PackDosDateTime(st.st_mtime);
 }
 
 bool IsFileEntry(const Env& env, const std::string& dos_path) {
-  detail::EntryKind kind;
-  int folder;
-  fs::path host = env.ToHost(dos_path, kind, &folder);
-  if (host.empty()) return false;
-  switch (kind) {
+  const HostEntry e = env.Locate(dos_path);
+  if (e.path.empty()) return false;
+  switch (e.kind) {
     case detail::EntryKind::kMissing:
       return false;
     case detail::EntryKind::kFile:
@@ -79,7 +74,7 @@ bool IsFileEntry(const Env& env, const std::string& dos_path) {
       return false;
     default: {
       struct stat st;
-      return StatEntry(env, host, st, folder) && !S_ISDIR(st.st_mode);
+      return StatEntry(env, e.path, st, e.folder) && !S_ISDIR(st.st_mode);
     }
   }
 }
@@ -102,11 +97,10 @@ bool DirectoryExists(const Env& env, const std::string& dos_path) {
 }
 
 int DeleteFile(const Env& env, const std::string& dos_path) {
-  detail::EntryKind kind;
-  int folder;
-  fs::path host = env.ToHost(dos_path, kind, &folder);
+  const HostEntry e = env.Locate(dos_path);
+  const std::string& host = e.path;
   if (host.empty()) return kPathNotFound;
-  const AtPath at = AtPathOf(host, folder);
+  const AtPath at = AtPathOf(host, e.folder);
   struct stat st;
   if (::fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return OpenError(host, errno);
   if (S_ISDIR(st.st_mode)) return kAccessDenied;
@@ -117,16 +111,17 @@ int DeleteFile(const Env& env, const std::string& dos_path) {
 }
 
 int RenameFile(const Env& env, const std::string& from, const std::string& to) {
-  detail::EntryKind from_kind, to_kind;
-  int from_folder, to_folder;
-  fs::path src = env.ToHost(from, from_kind, &from_folder);
-  fs::path dst = env.ToHost(to, to_kind, &to_folder);
+  const HostEntry from_entry = env.Locate(from);
+  HostEntry to_entry = env.Locate(to);
+  const std::string& src = from_entry.path;
+  std::string dst = std::move(to_entry.path);
+  detail::EntryKind from_kind = from_entry.kind;
   if (src.empty() || dst.empty()) return kPathNotFound;
   // Moved in one call only where nothing holds the new name; what holds it
   // (the entry itself in another spelling, or another one), a host that
   // cannot tell, and errors are sorted out below.
-  const AtPath s = AtPathOf(src, from_folder);
-  const AtPath d = AtPathOf(dst, to_folder);
+  const AtPath s = AtPathOf(src, from_entry.folder);
+  const AtPath d = AtPathOf(dst, to_entry.folder);
   if (::renameat2(s.dir, s.name, d.dir, d.name, RENAME_NOREPLACE) == 0) {
     struct stat st;
     if (from_kind == detail::EntryKind::kUnknown && LstatHost(dst, st)) from_kind = KindOf(st);
@@ -140,7 +135,7 @@ int RenameFile(const Env& env, const std::string& from, const std::string& to) {
     // it to that spelling, as a case-blind file system does.
     if (from_st.st_dev != to_st.st_dev || from_st.st_ino != to_st.st_ino) return kAlreadyExists;
     std::string full = env.FullPath(to);
-    dst = dst.parent_path() / full.substr(full.rfind('\\') + 1);
+    dst = (fs::path(dst).parent_path() / full.substr(full.rfind('\\') + 1)).native();
   }
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
   Moved(env, src, dst, KindOf(from_st));
@@ -167,7 +162,7 @@ int CreateDir(const Env& env, const std::string& dos_path) {
   if (::mkdir(host.c_str(), 0777) != 0) {
     return errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
   }
-  env.Listings().Added(host, detail::EntryKind::kFolder);
+  env.Listings().Added(host.native(), detail::EntryKind::kFolder);
   return kNoError;
 }
 
@@ -175,7 +170,7 @@ int RemoveDir(const Env& env, const std::string& dos_path) {
   fs::path host = env.ToHost(dos_path);
   if (host.empty()) return kPathNotFound;
   if (::rmdir(host.c_str()) != 0) return errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
-  env.Listings().Removed(host);
+  env.Listings().Removed(host.native());
   return kNoError;
 }
 

@@ -29,6 +29,14 @@ EntryKind KindOf(unsigned char d_type) {
   }
 }
 
+// The folder and the name of a host path, as parent_path() and filename()
+// would give them.
+std::pair<std::string_view, std::string_view> SplitEntry(std::string_view entry) {
+  const size_t cut = entry.rfind('/');
+  if (cut == std::string_view::npos) return {{}, entry};
+  return {entry.substr(0, cut == 0 ? 1 : cut), entry.substr(cut + 1)};
+}
+
 }  // namespace
 
 void FolderListings::Drop() {
@@ -74,21 +82,21 @@ FolderListings::Listing* FolderListings::Read(const std::string& dir) {
   return &(listings_[dir] = std::move(listing));
 }
 
-std::optional<std::string> FolderListings::Find(const fs::path& dir, const std::string& name,
+std::optional<std::string> FolderListings::Find(const std::string& dir, const std::string& name,
                                                 EntryKind& kind) {
   kind = EntryKind::kUnknown;
   if (!Kept()) return FindEntryNoCase(dir, name);
-  auto it = listings_.find(dir.native());
+  auto it = listings_.find(dir);
   Listing* listing = it == listings_.end() ? nullptr : &it->second;
   if (listing == nullptr) {
-    int& lookups = lookups_[dir.native()];
+    int& lookups = lookups_[dir];
     if (lookups < kLookupsBeforeListing) {
       ++lookups;
       struct stat st;
-      if (::lstat((dir / name).c_str(), &st) == 0) return name;
+      if (::lstat((dir + '/' + name).c_str(), &st) == 0) return name;
     }
     // A missing name costs a read of the folder anyway: keep what it shows.
-    listing = Read(dir.native());
+    listing = Read(dir);
     if (listing == nullptr) return std::nullopt;
   }
   return Probe(*listing, name, kind);
@@ -123,7 +131,7 @@ std::optional<std::string> FolderListings::FindIn(ResolvedFolder& folder, const 
     return Probe(*static_cast<const Listing*>(folder.listing), name, kind);
   }
   std::optional<std::string> found = Find(folder.host, name, kind);
-  if (auto it = listings_.find(folder.host.native()); it != listings_.end()) {
+  if (auto it = listings_.find(folder.host); it != listings_.end()) {
     folder.listing = &it->second;
   }
   return found;
@@ -133,7 +141,7 @@ int FolderListings::FolderDescriptor(const ResolvedFolder& folder) const {
   return folder.listing == nullptr ? -1 : static_cast<const Listing*>(folder.listing)->folder.get();
 }
 
-ResolvedFolder* FolderListings::Folder(const std::string& dos_folder) {
+ResolvedFolder* FolderListings::Folder(std::string_view dos_folder) {
   auto it = folders_.find(dos_folder);
   return it == folders_.end() ? nullptr : &it->second;
 }
@@ -151,9 +159,9 @@ void FolderListings::SetDriveRoot(char letter, const fs::path& root) {
   if (Kept()) roots_[UpperAsciiChar(letter) - 'A'] = root;
 }
 
-void FolderListings::DropFolders(const std::string& dir, bool with_itself) {
+void FolderListings::DropFolders(std::string_view dir, bool with_itself) {
   std::erase_if(folders_, [&](const auto& f) {
-    const std::string& host = f.second.host.native();
+    const std::string& host = f.second.host;
     // An entry made in a folder taken for missing shows it exists after all.
     if (host.size() == dir.size()) return (with_itself || !f.second.exists) && host == dir;
     return host.size() > dir.size() && host[dir.size()] == '/' &&
@@ -161,15 +169,15 @@ void FolderListings::DropFolders(const std::string& dir, bool with_itself) {
   });
 }
 
-void FolderListings::Added(const fs::path& entry, EntryKind kind) {
+void FolderListings::Added(std::string_view entry, EntryKind kind) {
+  const auto [dir, name] = SplitEntry(entry);
   // Only the folders resolved through the entry's folder can change: a new
   // name there may be one of their components.
-  DropFolders(entry.parent_path().native(), false);
-  auto it = listings_.find(entry.parent_path().native());
+  DropFolders(dir, false);
+  auto it = listings_.find(dir);
   if (it == listings_.end()) return;
   Listing& listing = it->second;
-  const std::string name = entry.filename().native();
-  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), name, kind);
+  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), std::string(name), kind);
   if (fresh) return;
   Listing::Spellings& spellings = f->second;
   if (spellings.first == name) {
@@ -184,16 +192,16 @@ void FolderListings::Added(const fs::path& entry, EntryKind kind) {
   }
   // Another spelling of the name: where the new one comes in the listing
   // order only a new read can tell.
-  Forget(entry.parent_path());
+  Forget(dir);
 }
 
-void FolderListings::Removed(const fs::path& entry) {
+void FolderListings::Removed(std::string_view entry) {
+  const auto [dir, name] = SplitEntry(entry);
   Forget(entry);  // a removed folder's own listings
-  DropFolders(entry.parent_path().native(), false);
-  auto it = listings_.find(entry.parent_path().native());
+  DropFolders(dir, false);
+  auto it = listings_.find(dir);
   if (it == listings_.end()) return;
   Listing& listing = it->second;
-  const std::string name = entry.filename().native();
   auto f = listing.folded.find(UpperAscii(name));
   if (f == listing.folded.end()) return;
   Listing::Spellings& spellings = f->second;
@@ -203,19 +211,18 @@ void FolderListings::Removed(const fs::path& entry) {
     } else {
       // Other spellings remain; which of them comes first in the listing
       // order only a new read can tell.
-      Forget(entry.parent_path());
+      Forget(dir);
     }
     return;
   }
   std::erase_if(spellings.others, [&](const auto& other) { return other.first == name; });
 }
 
-void FolderListings::Forget(const fs::path& dir) {
+void FolderListings::Forget(std::string_view key) {
   // The folder and every folder inside it, and the folders resolved to them
   // (which point at their listings).
-  const std::string& key = dir.native();
   DropFolders(key, true);
-  auto inside = [&key](const std::string& other) {
+  auto inside = [key](const std::string& other) {
     return other.size() >= key.size() && other.compare(0, key.size(), key) == 0 &&
            (other.size() == key.size() || other[key.size()] == '/');
   };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,7 +26,7 @@ enum class EntryKind : unsigned char { kUnknown, kMissing, kFile, kFolder };
 
 // A DOS folder already resolved to its host folder during the command.
 struct ResolvedFolder {
-  std::filesystem::path host;
+  std::string host;
   bool exists = false;  // every component of it was found
   // Its listing once read (valid while the folder stays resolved).
   const void* listing = nullptr;
@@ -44,13 +45,12 @@ class FolderListings {
   // none. A folder is read once it has been asked about a few times or a
   // name was missing from it.
   // kind: what the listing says of the entry found (or missing).
-  std::optional<std::string> Find(const std::filesystem::path& dir, const std::string& name,
-                                  EntryKind& kind);
+  std::optional<std::string> Find(const std::string& dir, const std::string& name, EntryKind& kind);
 
   // DOS folders (full paths without the trailing backslash) resolved to host
   // folders; a change the environment makes in a host folder forgets those
   // resolved through it.
-  ResolvedFolder* Folder(const std::string& dos_folder);
+  ResolvedFolder* Folder(std::string_view dos_folder);
   ResolvedFolder* SetFolder(const std::string& dos_folder, ResolvedFolder folder);
   // Find in a resolved folder that exists.
   std::optional<std::string> FindIn(ResolvedFolder& folder, const std::string& name,
@@ -64,11 +64,11 @@ class FolderListings {
   void SetDriveRoot(char letter, const std::filesystem::path& root);
 
   // The environment made, removed or renamed an entry (host paths).
-  void Added(const std::filesystem::path& entry, EntryKind kind);
-  void Removed(const std::filesystem::path& entry);
+  void Added(std::string_view entry, EntryKind kind);
+  void Removed(std::string_view entry);
   // An entry was found to differ from its folder's listing: read the folder
   // (and the folders inside it) again.
-  void Forget(const std::filesystem::path& dir);
+  void Forget(std::string_view dir);
 
  private:
   // An open folder, closed with its listing.
@@ -100,19 +100,27 @@ class FolderListings {
     };
     std::unordered_map<std::string, Spellings> folded;
   };
+  // Maps by a text key, looked up by any view of one.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <typename T>
+  using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
   Listing* Read(const std::string& dir);
   // Forgets the resolved folders inside host folder dir, and dir's own when
   // with_itself is set or when it was taken for missing.
-  void DropFolders(const std::string& dir, bool with_itself);
+  void DropFolders(std::string_view dir, bool with_itself);
   std::optional<std::string> Probe(const Listing& listing, const std::string& name,
                                    EntryKind& kind) const;
 
   int keepers_ = 0;
-  std::unordered_map<std::string, Listing> listings_;
+  TextMap<Listing> listings_;
   // Lookups answered by the file system, per folder not listed yet.
-  std::unordered_map<std::string, int> lookups_;
+  TextMap<int> lookups_;
   std::array<std::optional<std::filesystem::path>, 26> roots_;
-  std::unordered_map<std::string, ResolvedFolder> folders_;
+  TextMap<ResolvedFolder> folders_;
 };
 
 }  // namespace win::detail

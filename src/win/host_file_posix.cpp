@@ -21,9 +21,9 @@ constexpr const char* kDosAttribName = "user.DOSATTRIB";
 constexpr int kStoredBits = 0x3F;
 }  // namespace
 
-bool StatHost(const fs::path& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
+bool StatHost(const std::string& host, struct stat& st) { return ::stat(host.c_str(), &st) == 0; }
 
-bool LstatHost(const fs::path& host, struct stat& st) { return ::lstat(host.c_str(), &st) == 0; }
+bool LstatHost(const std::string& host, struct stat& st) { return ::lstat(host.c_str(), &st) == 0; }
 
 int OpenError(const fs::path& host, int err) {
   if (err == ENOENT) {
@@ -72,8 +72,7 @@ int AttrOf(const fs::path& host, const std::string& name, const struct stat& st)
   return attr;
 }
 
-AtPath AtPathOf(const fs::path& host, int folder) {
-  const std::string& path = host.native();
+AtPath AtPathOf(const std::string& path, int folder) {
   if (folder < 0) return {AT_FDCWD, path.c_str()};
   const size_t cut = path.rfind('/');
   return {folder, path.c_str() + (cut == std::string::npos ? 0 : cut + 1)};
@@ -85,7 +84,7 @@ namespace {
 // with O_CREAT, missing). known_regular: its folder's listing says it is one,
 // so it is not looked at before the open; folder: a descriptor of that folder
 // for openat, or -1.
-int OpenRegularIn(const fs::path& host, int flags, int& fd, bool known_regular, int folder) {
+int OpenRegularIn(const std::string& host, int flags, int& fd, bool known_regular, int folder) {
   fd = -1;
   if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
     // A new file: the open itself refuses whatever holds the name (a link,
@@ -115,14 +114,15 @@ int OpenRegularIn(const fs::path& host, int flags, int& fd, bool known_regular, 
 }  // namespace
 
 int OpenRegular(const fs::path& host, int flags, int& fd) {
-  return OpenRegularIn(host, flags, fd, false, -1);
+  return OpenRegularIn(host.native(), flags, fd, false, -1);
 }
 
 int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
   fd = -1;
-  EntryKind kind;
-  int folder;
-  fs::path host = env.ToHost(dos_path, kind, &folder);
+  const HostEntry entry = env.Locate(dos_path);
+  const std::string& host = entry.path;
+  const EntryKind kind = entry.kind;
+  const int folder = entry.folder;
   if (host.empty()) return kPathNotFound;
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
@@ -135,7 +135,7 @@ int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
   const int rc = OpenRegularIn(host, flags, fd, listed, reading || exclusive ? folder : -1);
   // Gone although its folder's listing may still show it.
   if ((rc == kFileNotFound || rc == kPathNotFound) && kind != EntryKind::kMissing) {
-    env.Listings().Forget(host.parent_path());
+    env.Listings().Forget(fs::path(host).parent_path().native());
   }
   if (rc == kNoError && (flags & O_CREAT)) env.Listings().Added(host, EntryKind::kFile);
   return rc;

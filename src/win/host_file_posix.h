@@ -13,9 +13,9 @@
 namespace win::detail {
 
 // stat of a host path; false when it does not exist.
-bool StatHost(const std::filesystem::path& host, struct stat& st);
+bool StatHost(const std::string& host, struct stat& st);
 // lstat: the entry itself, a symbolic link not followed.
-bool LstatHost(const std::filesystem::path& host, struct stat& st);
+bool LstatHost(const std::string& host, struct stat& st);
 // No write permission bit at all: the DOS read-only attribute.
 inline bool NoWriteBits(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
@@ -39,7 +39,9 @@ struct AtPath {
   int dir;
   const char* name;
 };
-AtPath AtPathOf(const std::filesystem::path& host, int folder);
+// The name points into host, which must outlive it.
+AtPath AtPathOf(const std::string& host, int folder);
+AtPath AtPathOf(const std::filesystem::path& host, int folder) = delete;  // pass native()
 
 // Opens a host file with open(2) flags, only when it is a regular file (or,
 // with O_CREAT, missing): a folder, FIFO, device or socket is refused with 5
