@@ -1,7 +1,11 @@
 #include "saving/link_rewrite.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "shell/pascal.h"
 #include "shell/strings.h"
+#include "win/ascii.h"
 
 namespace saving {
 
@@ -35,6 +39,19 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// a + b + c in one allocation.
+std::string Joined(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
+// The upper-case form of s[at, at + count) in place.
+void UpperInPlace(std::string& s, size_t at, size_t count) {
+  for (size_t i = at; i < at + count; ++i) s[i] = win::UpperAsciiChar(s[i]);
+}
+
 }  // namespace
 
 PageAddress PageAddressOf(std::string_view url) {
@@ -53,27 +70,27 @@ PageAddress PageAddressOf(std::string_view url) {
 }
 
 std::string ResolveLink(std::string_view link, const PageAddress& address) {
-  const std::string& path = address.page_path;
-  // A "/" lies after the scheme's "//" when it stands at least two beyond it.
+  const std::string_view path = address.page_path;
+  // A "/" lies after the scheme's "//" when it stands at least two beyond it
+  // (positions counted from 1, 0 for none).
   const long scheme = shell::Pos("//", address.url);
   auto after_scheme = [&](long slash) { return slash > 0 && slash >= scheme + 2; };
-  const long length = static_cast<long>(link.size());
-  if (shell::Pos("://", link) > 0) return std::string(link);
-  if (StartsWith(link, "/")) return address.server + std::string(link);
+  if (link.find("://") != std::string_view::npos) return std::string(link);
+  if (StartsWith(link, "/")) return Joined(address.server, link);
   if (StartsWith(link, "../../")) {
     const long cut = shell::LastPos('/', path);
-    const std::string t = cut > 0 ? shell::Copy(path, 1, cut - 1) : path;
+    const std::string_view t = cut > 0 ? path.substr(0, static_cast<size_t>(cut - 1)) : path;
     const long up = shell::LastPos('/', t);
-    if (after_scheme(up)) return shell::Copy(t, 1, up) + shell::Copy(link, 7, length);
-    return address.server + "/" + shell::Copy(link, 7, length);
+    if (after_scheme(up)) return Joined(t.substr(0, static_cast<size_t>(up)), link.substr(6));
+    return Joined(address.server, "/", link.substr(6));
   }
   if (StartsWith(link, "../")) {
     const long up = shell::LastPos('/', path);
-    if (after_scheme(up)) return shell::Copy(path, 1, up) + shell::Copy(link, 4, length);
-    return address.server + "/" + shell::Copy(link, 4, length);
+    if (after_scheme(up)) return Joined(path.substr(0, static_cast<size_t>(up)), link.substr(3));
+    return Joined(address.server, "/", link.substr(3));
   }
-  if (StartsWith(link, "./")) return path + shell::Copy(link, 2, length);
-  return path + "/" + std::string(link);
+  if (StartsWith(link, "./")) return Joined(path, link.substr(1));
+  return Joined(path, "/", link);
 }
 
 LinkValue ExtractLinkValue(std::string_view text, long p, char end) {
@@ -101,8 +118,53 @@ LinkValue ExtractLinkValue(std::string_view text, long p, char end) {
 }
 
 std::string ChunkReader::Next() {
-  // One pass: CRs dropped, blanks after "=" dropped (all of them: a blank is
-  // dropped while the text so far ends in "="); the limits count the
+  std::string chunk;
+  Next(chunk);
+  return chunk;
+}
+
+namespace {
+
+// Whether text holds a blank just before an "=" (before) or just after one
+// (after).
+struct BlanksAtEquals {
+  bool before = false;
+  bool after = false;
+};
+BlanksAtEquals BlanksAt(std::string_view text) {
+  BlanksAtEquals b;
+  for (size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    if (eq > 0 && text[eq - 1] == ' ') b.before = true;
+    if (eq + 1 < text.size() && text[eq + 1] == ' ') b.after = true;
+  }
+  return b;
+}
+
+}  // namespace
+
+void ChunkReader::Next(std::string& chunk) {
+  // Most lines are short, hold no CR but the one before their LF and no
+  // blank after an "=": the chunk is then the line as it stands.
+  const char* from = bytes_.data() + at_;
+  const size_t left = bytes_.size() - at_;
+  if (const void* lf = std::memchr(from, '\n', std::min(left, kSplitAfter + 1))) {
+    const size_t line = static_cast<size_t>(static_cast<const char*>(lf) - from);
+    const size_t length = line > 0 && from[line - 1] == '\r' ? line - 1 : line;
+    const std::string_view text(from, length);
+    const BlanksAtEquals blanks = BlanksAt(text);
+    if (!blanks.after && text.find('\r') == std::string_view::npos) {
+      // At most 200 characters: neither limit is reached.
+      chunk.assign(text);
+      at_ += line + 1;
+      if (blanks.before) {
+        JoinAttribute(chunk, "SRC");
+        JoinAttribute(chunk, "HREF");
+      }
+      return;
+    }
+  }
+  // Else one pass: CRs dropped, blanks after "=" dropped (all of them: a
+  // blank is dropped while the text so far ends in "="); the limits count the
   // characters read, dropped blanks included.
   char kept[kChunkMax];
   size_t length = 0;
@@ -115,13 +177,12 @@ std::string ChunkReader::Next() {
     if (ch != ' ' || length == 0 || kept[length - 1] != '=') kept[length++] = ch;
     if (taken >= kChunkMax || (ch == '>' && taken > kSplitAfter)) break;
   }
-  std::string joined(kept, length);
+  chunk.assign(kept, length);
   // Then one blank before "=" after SRC and after HREF.
-  if (joined.find(" =") != std::string::npos) {
-    JoinAttribute(joined, "SRC");
-    JoinAttribute(joined, "HREF");
+  if (BlanksAt(chunk).before) {
+    JoinAttribute(chunk, "SRC");
+    JoinAttribute(chunk, "HREF");
   }
-  return joined;
 }
 
 std::string LocalNameLink(std::string_view name) {
@@ -154,11 +215,55 @@ namespace {
 
 // Replaces count characters at index (1-based) of chunk by text, and the
 // same in upper, its upper-case copy, which so stays one.
+// (shell::Delete then shell::Insert, with their clamping, in one step.)
 void Splice(std::string& chunk, std::string& upper, long index, long count, std::string_view text) {
-  shell::Delete(chunk, index, count);
-  shell::Insert(text, chunk, index);
-  shell::Delete(upper, index, count);
-  shell::Insert(shell::UpperAscii(text), upper, index);
+  size_t at = 0;
+  size_t removed = 0;
+  if (index >= 1) {
+    at = std::min(static_cast<size_t>(index - 1), chunk.size());
+    if (at < chunk.size() && count > 0) removed = static_cast<size_t>(count);
+  }
+  chunk.replace(at, removed, text);
+  upper.replace(at, removed, text);
+  UpperInPlace(upper, at, text.size());
+}
+
+// Where the first of each link attribute ("SRC=", "HREF=", "BACKGROUND=")
+// starts in window (from 1; 0 when absent), as three text searches would
+// tell: each ends in the window's "=" bytes, so a walk over those finds them
+// all.
+struct Attributes {
+  long src = 0;
+  long href = 0;
+  long background = 0;
+};
+Attributes FindAttributes(std::string_view window) {
+  Attributes a;
+  auto ends_in = [&](size_t eq, std::string_view name) {
+    if (eq < name.size()) return false;
+    for (size_t i = 1; i <= name.size(); ++i) {
+      if (window[eq - i] != name[name.size() - i]) return false;
+    }
+    return true;
+  };
+  for (size_t eq = window.find('='); eq != std::string_view::npos; eq = window.find('=', eq + 1)) {
+    if (a.background == 0 && ends_in(eq, "BACKGROUND")) {
+      a.background = static_cast<long>(eq - 10) + 1;
+      break;  // it wins over the others wherever they stand
+    }
+    if (a.src == 0 && ends_in(eq, "SRC")) a.src = static_cast<long>(eq - 3) + 1;
+    if (a.href == 0 && ends_in(eq, "HREF")) a.href = static_cast<long>(eq - 4) + 1;
+  }
+  return a;
+}
+
+// Whether an upper-case chunk holds "</BODY>" or "</HTML>".
+bool HoldsPageEnd(std::string_view upper) {
+  for (size_t at = upper.find("</"); at != std::string_view::npos; at = upper.find("</", at + 2)) {
+    const std::string_view tag = upper.substr(at + 2, 5);
+    if (tag == "BODY>" || tag == "HTML>") return true;
+  }
+  return false;
 }
 
 // Scans one chunk for links and applies the caller's decisions.
@@ -166,10 +271,10 @@ void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& addres
                const LinkDecision& decide) {
   long pos = 1;
   do {
-    const std::string_view window = View(upper, pos, kScanWindow);
-    const long src = shell::Pos("SRC=", window);
-    const long href = shell::Pos("HREF=", window);
-    const long background = shell::Pos("BACKGROUND=", window);
+    const Attributes found = FindAttributes(View(upper, pos, kScanWindow));
+    const long src = found.src;
+    const long href = found.href;
+    const long background = found.background;
     long value_at = 0;  // just after the "=", relative to the window
     char end = '>';
     bool from_href = false;
@@ -220,16 +325,18 @@ std::string RewritePageLinks(std::string_view page, const PageAddress& address, 
   out.reserve(page.size() + page.size() / 8 + 256);
   ChunkReader reader(page);
   bool address_written = false;
+  std::string chunk;
+  std::string upper;
   do {
-    std::string chunk = reader.Next();
-    std::string upper = shell::UpperAscii(chunk);
+    reader.Next(chunk);
+    upper.assign(chunk);
+    UpperInPlace(upper, 0, upper.size());
     if (upper.find("BASE HREF") != std::string::npos) {
       chunk.clear();
       upper.clear();
     }
     if (!chunk.empty()) ScanChunk(chunk, upper, address, decide);
-    if (!address_written && (upper.find("</BODY>") != std::string::npos ||
-                             upper.find("</HTML>") != std::string::npos || reader.AtEnd())) {
+    if (!address_written && (reader.AtEnd() || HoldsPageEnd(upper))) {
       out += AddressLine(address.url, reload_link);
       out += "\r\n";
       address_written = true;

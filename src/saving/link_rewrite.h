@@ -44,6 +44,8 @@ class ChunkReader {
  public:
   explicit ChunkReader(std::string_view bytes) : bytes_(bytes) {}
   std::string Next();
+  // The same into chunk, whose storage is used again.
+  void Next(std::string& chunk);
   bool AtEnd() const { return at_ >= bytes_.size(); }
 
  private:

@@ -1,6 +1,7 @@
 #include "saving/localize_page.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "cacheindex/index_table.h"
@@ -44,14 +45,15 @@ const std::vector<int>& Candidates(const SaveSet& set, const std::string& resolv
 std::string ReadAll(shell::App& app, const std::string& path) {
   win::BinaryFile in;
   if (int rc = in.OpenRead(app.env, path)) throw win::IoError(rc);
+  constexpr long kBlock = 16384;
   std::string bytes;
-  std::vector<char> block(16384);
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
   for (;;) {
-    const long got = in.Read(block.data(), static_cast<long>(block.size()));
+    const long got = in.Read(block.get(), kBlock);
     if (got < 0) throw win::IoError(in.LastError());
-    bytes.append(block.data(), static_cast<size_t>(got));
+    bytes.append(block.get(), static_cast<size_t>(got));
     // A short block is the end of the file: no read is needed to tell.
-    if (got < static_cast<long>(block.size())) break;
+    if (got < kBlock) break;
   }
   return bytes;
 }
@@ -71,10 +73,10 @@ LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::str
       if (entry.save_state.view().starts_with("-") && (page || f.P)) set.WriteIndexLine(j);
     }
     if (entry.save_state == "?") continue;
-    const std::string name = entry.save_state.str().substr(1);
+    const std::string_view name = entry.save_state.view().substr(1);
     if (app.settings.TraceMode) {  // the lines are not even formed otherwise
       TraceLine(app, "SEARCH URL =" + entry.address.str());
-      TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + name);
+      TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + std::string(name));
     }
     return {LinkChange::kLocal, LocalNameLink(name)};
   }

@@ -1,7 +1,7 @@
 #include "saving/transfer.h"
 
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "cacheindex/index_table.h"
 #include "saving/local_name.h"
@@ -38,19 +38,20 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
     in.Close();
     return kCopyDestinationFailed;
   }
-  std::vector<char> buffer(kBlockSize);
+  // Every byte of it is read into before it is used.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
   int code = kCopyDone;
   int64_t written = 0;
   if (head != nullptr) head->clear();
   for (;;) {
-    const long got = in.Read(buffer.data(), kBlockSize);
+    const long got = in.Read(buffer.get(), kBlockSize);
     if (got < 0) {
       code = kCopySourceFailed;
       break;
     }
     if (got == 0) break;
-    if (head != nullptr && written == 0) head->assign(buffer.data(), static_cast<size_t>(got));
-    const long put = out.Write(buffer.data(), got);
+    if (head != nullptr && written == 0) head->assign(buffer.get(), static_cast<size_t>(got));
+    const long put = out.Write(buffer.get(), got);
     if (put != got) {
       // The bytes of the block that did reach the file still count.
       const int64_t size = out.Size();
@@ -75,10 +76,10 @@ bool CacheNameStaysInCache(const std::string& name) {
 
 void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i, std::string* head) {
   cacheindex::IndexEntry& entry = table[i];
-  const std::string url = entry.address.str();
-  std::string name = LocalFileName(url, entry.type_letter.view());
+  std::string name = LocalFileName(entry.address.view(), entry.type_letter.view());
   if (app.settings.TraceMode) {  // the line is not even formed otherwise
-    Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(url) + " ---> " + name + " ");
+    Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(entry.address.str()) +
+                   " ---> " + name + " ");
   }
   // The run's save index page is written under its name only at the end.
   MakeUniqueName(app, name, app.save.SaveIndexName);
