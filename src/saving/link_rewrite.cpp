@@ -39,12 +39,11 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-// a + b + c in one allocation.
-std::string Joined(std::string_view a, std::string_view b, std::string_view c = {}) {
-  std::string out;
+// out = a + b + c, in out's storage.
+void Join(std::string& out, std::string_view a, std::string_view b, std::string_view c = {}) {
+  out.clear();
   out.reserve(a.size() + b.size() + c.size());
   out.append(a).append(b).append(c);
-  return out;
 }
 
 // The upper-case form of s[at, at + count) in place.
@@ -69,28 +68,39 @@ PageAddress PageAddressOf(std::string_view url) {
   return a;
 }
 
-std::string ResolveLink(std::string_view link, const PageAddress& address) {
+namespace {
+
+// ResolveLink into out, whose storage is used again.
+void ResolveLinkInto(std::string& out, std::string_view link, const PageAddress& address) {
   const std::string_view path = address.page_path;
   // A "/" lies after the scheme's "//" when it stands at least two beyond it
   // (positions counted from 1, 0 for none).
   const long scheme = shell::Pos("//", address.url);
   auto after_scheme = [&](long slash) { return slash > 0 && slash >= scheme + 2; };
-  if (link.find("://") != std::string_view::npos) return std::string(link);
-  if (StartsWith(link, "/")) return Joined(address.server, link);
+  if (link.find("://") != std::string_view::npos) return Join(out, link, {});
+  if (StartsWith(link, "/")) return Join(out, address.server, link);
   if (StartsWith(link, "../../")) {
     const long cut = shell::LastPos('/', path);
     const std::string_view t = cut > 0 ? path.substr(0, static_cast<size_t>(cut - 1)) : path;
     const long up = shell::LastPos('/', t);
-    if (after_scheme(up)) return Joined(t.substr(0, static_cast<size_t>(up)), link.substr(6));
-    return Joined(address.server, "/", link.substr(6));
+    if (after_scheme(up)) return Join(out, t.substr(0, static_cast<size_t>(up)), link.substr(6));
+    return Join(out, address.server, "/", link.substr(6));
   }
   if (StartsWith(link, "../")) {
     const long up = shell::LastPos('/', path);
-    if (after_scheme(up)) return Joined(path.substr(0, static_cast<size_t>(up)), link.substr(3));
-    return Joined(address.server, "/", link.substr(3));
+    if (after_scheme(up)) return Join(out, path.substr(0, static_cast<size_t>(up)), link.substr(3));
+    return Join(out, address.server, "/", link.substr(3));
   }
-  if (StartsWith(link, "./")) return Joined(path, link.substr(1));
-  return Joined(path, "/", link);
+  if (StartsWith(link, "./")) return Join(out, path, link.substr(1));
+  Join(out, path, "/", link);
+}
+
+}  // namespace
+
+std::string ResolveLink(std::string_view link, const PageAddress& address) {
+  std::string resolved;
+  ResolveLinkInto(resolved, link, address);
+  return resolved;
 }
 
 LinkValue ExtractLinkValue(std::string_view text, long p, char end) {
@@ -267,8 +277,9 @@ bool HoldsPageEnd(std::string_view upper) {
 }
 
 // Scans one chunk for links and applies the caller's decisions.
+// resolved: storage for each link's resolved URL.
 void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& address,
-               const LinkDecision& decide) {
+               const LinkDecision& decide, std::string& resolved) {
   long pos = 1;
   do {
     const Attributes found = FindAttributes(View(upper, pos, kScanWindow));
@@ -293,7 +304,8 @@ void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& addres
     if (value.text.empty()) return;
     const long s = pos + value.start - 1;  // where the link text starts in chunk
     const long length = static_cast<long>(value.text.size());
-    const LinkChange change = decide(value.text, ResolveLink(value.text, address));
+    ResolveLinkInto(resolved, value.text, address);
+    const LinkChange change = decide(value.text, resolved);
     switch (change.kind) {
       case LinkChange::kKeep:
         pos = s + length + 1;
@@ -327,6 +339,7 @@ std::string RewritePageLinks(std::string_view page, const PageAddress& address, 
   bool address_written = false;
   std::string chunk;
   std::string upper;
+  std::string resolved;
   do {
     reader.Next(chunk);
     upper.assign(chunk);
@@ -335,7 +348,7 @@ std::string RewritePageLinks(std::string_view page, const PageAddress& address, 
       chunk.clear();
       upper.clear();
     }
-    if (!chunk.empty()) ScanChunk(chunk, upper, address, decide);
+    if (!chunk.empty()) ScanChunk(chunk, upper, address, decide, resolved);
     if (!address_written && (reader.AtEnd() || HoldsPageEnd(upper))) {
       out += AddressLine(address.url, reload_link);
       out += "\r\n";

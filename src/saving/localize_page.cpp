@@ -26,13 +26,13 @@ void TraceLine(shell::App& app, const std::string& text) {
 // The entries a resolved link may stand for, in table order: those of its
 // URL, and for a link ending in "index.html" those of its folder URL (merged
 // into merged, which the result then is).
-const std::vector<int>& Candidates(const SaveSet& set, const std::string& resolved,
-                                   std::vector<int>& merged) {
-  const std::vector<int>& found = set.WithUrl(resolved);
+std::span<const int> Candidates(const SaveSet& set, const std::string& resolved,
+                                std::vector<int>& merged) {
+  const std::span<const int> found = set.WithUrl(resolved);
   if (resolved.size() > kIndexPage.size() && resolved.ends_with(kIndexPage)) {
     const std::string folder = resolved.substr(0, resolved.size() - kIndexPage.size());
     if (folder.back() == '/') {
-      const std::vector<int>& more = set.WithUrl(folder);
+      const std::span<const int> more = set.WithUrl(folder);
       merged.reserve(found.size() + more.size());
       std::merge(found.begin(), found.end(), more.begin(), more.end(), std::back_inserter(merged));
       return merged;

@@ -4,8 +4,10 @@
 // in table order without a walk through the whole table.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -28,7 +30,7 @@ class SaveSet {
   cacheindex::IndexLineState& lines;
 
   // The entry numbers whose URL is exactly url, in table order.
-  const std::vector<int>& WithUrl(const std::string& url) const;
+  std::span<const int> WithUrl(std::string_view url) const;
 
   // TransferEntry of entry i, keeping the start of its cache file for the
   // title of its index line.
@@ -42,7 +44,16 @@ class SaveSet {
   void WriteIndexLine(int i);
 
  private:
-  std::unordered_map<std::string, std::vector<int>> by_url_;
+  // The entries by URL in an open-addressed table (a power of two of slots,
+  // searched on from the slot of the URL's hash): a slot holds the hash and
+  // where the entries of its URL stand together in ids_.
+  struct Slot {
+    uint64_t hash = 0;
+    int first = 0;
+    int count = 0;  // 0: an empty slot
+  };
+  std::vector<Slot> slots_;
+  std::vector<int> ids_;
   // The start of the cache file of the entry transferred last (0: none).
   int head_of_ = 0;
   std::string head_;

@@ -556,6 +556,28 @@ TEST(LocalizePageTest, DirectoryEntryMatchesIndexHtmlAndFragmentsStay) {
                   "<A HREF=page.htm>*S</A>"));
 }
 
+// Of the entries of a link's URL (and, for one ending in "index.html", of
+// its folder's URL) the first in table order that can be saved is taken.
+TEST(LocalizePageTest, ALinkTakesTheFirstEntryOfItsUrlThatIsSaved) {
+  SaveWorld w;
+  const int a =
+      w.AddPage("http://s.org/a.htm",
+                "<A HREF=b.htm>B</A><A HREF=d/index.html>D</A><A HREF=e/index.html>E</A>");
+  const int lost = w.Add("http://s.org/b.htm", "text/html", nullptr);  // no cache file
+  const int b = w.Add("http://s.org/b.htm", "image/gif", "G");
+  w.AddPage("http://s.org/b.htm", "a later one");
+  w.AddPage("http://s.org/d/index.html", "d");
+  w.AddPage("http://s.org/d/", "d folder");
+  w.AddPage("http://s.org/e/", "e folder");
+  w.AddPage("http://s.org/e/index.html", "e");
+  w.Run("r", "A.HTM");
+  EXPECT_EQ(w.table[lost].save_state.str(), "?");
+  EXPECT_EQ(w.LocalName(b), "b.gif");
+  EXPECT_TRUE(
+      Has(w.Local(a), "<A HREF=b.gif>*B</A><A HREF=index0.htm>*D</A><A HREF=index_0.htm>*E</A>"))
+      << w.Local(a);
+}
+
 TEST(LocalizePageTest, KeepLinksTurnsLinksNotSavedIntoWebAddresses) {
   SaveWorld w;
   const int a = w.AddPage("http://s.org/a/b/page.htm",
