@@ -1,6 +1,7 @@
 #include "saving/link_rewrite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "shell/pascal.h"
@@ -46,9 +47,26 @@ void Join(std::string& out, std::string_view a, std::string_view b, std::string_
   out.append(a).append(b).append(c);
 }
 
-// The upper-case form of s[at, at + count) in place.
+// The upper-case form of s[at, at + count) in place (the letters a to z
+// only), eight bytes at a time: a byte of 0x61 to 0x7A loses its 0x20 bit.
 void UpperInPlace(std::string& s, size_t at, size_t count) {
-  for (size_t i = at; i < at + count; ++i) s[i] = win::UpperAsciiChar(s[i]);
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  char* p = s.data() + at;
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    // Each byte's low seven bits plus a bias set its top bit when they are at
+    // least "a", or above "z"; no sum carries into the next byte.
+    const uint64_t low7 = x & ~kHigh;
+    const uint64_t from_a = low7 + (0x80 - 'a') * kOnes;
+    const uint64_t past_z = low7 + (0x80 - 'z' - 1) * kOnes;
+    const uint64_t lower = from_a & ~past_z & ~x & kHigh;
+    x ^= lower >> 2;
+    std::memcpy(p + i, &x, 8);
+  }
+  for (; i < count; ++i) p[i] = win::UpperAsciiChar(p[i]);
 }
 
 }  // namespace

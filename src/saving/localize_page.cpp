@@ -1,7 +1,6 @@
 #include "saving/localize_page.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "cacheindex/index_table.h"
@@ -47,11 +46,11 @@ std::string ReadAll(shell::App& app, const std::string& path) {
   if (int rc = in.OpenRead(app.env, path)) throw win::IoError(rc);
   constexpr long kBlock = 16384;
   std::string bytes;
-  const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+  char block[kBlock];
   for (;;) {
-    const long got = in.Read(block.get(), kBlock);
+    const long got = in.Read(block, kBlock);
     if (got < 0) throw win::IoError(in.LastError());
-    bytes.append(block.get(), static_cast<size_t>(got));
+    bytes.append(block, static_cast<size_t>(got));
     // A short block is the end of the file: no read is needed to tell.
     if (got < kBlock) break;
   }

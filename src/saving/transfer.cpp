@@ -1,7 +1,6 @@
 #include "saving/transfer.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "cacheindex/index_table.h"
 #include "saving/local_name.h"
@@ -38,20 +37,20 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
     in.Close();
     return kCopyDestinationFailed;
   }
-  // Every byte of it is read into before it is used.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  // One block on the stack: no allocation per file copied.
+  char buffer[kBlockSize];
   int code = kCopyDone;
   int64_t written = 0;
   if (head != nullptr) head->clear();
   for (;;) {
-    const long got = in.Read(buffer.get(), kBlockSize);
+    const long got = in.Read(buffer, kBlockSize);
     if (got < 0) {
       code = kCopySourceFailed;
       break;
     }
     if (got == 0) break;
-    if (head != nullptr && written == 0) head->assign(buffer.get(), static_cast<size_t>(got));
-    const long put = out.Write(buffer.get(), got);
+    if (head != nullptr && written == 0) head->assign(buffer, static_cast<size_t>(got));
+    const long put = out.Write(buffer, got);
     if (put != got) {
       // The bytes of the block that did reach the file still count.
       const int64_t size = out.Size();
