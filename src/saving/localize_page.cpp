@@ -40,10 +40,12 @@ std::span<const int> Candidates(const SaveSet& set, const std::string& resolved,
   return found;
 }
 
-// The whole file as bytes; a read error aborts the command.
-std::string ReadAll(shell::App& app, const std::string& path) {
+// The whole file as bytes; a read error aborts the command. read_only: the
+// file had the read-only attribute when it was opened.
+std::string ReadAll(shell::App& app, const std::string& path, bool& read_only) {
   win::BinaryFile in;
   if (int rc = in.OpenRead(app.env, path)) throw win::IoError(rc);
+  read_only = in.ReadOnlyWhenOpened();
   constexpr long kBlock = 16384;
   std::string bytes;
   char block[kBlock];
@@ -101,7 +103,8 @@ void LocalizePage(SaveSet& set, int e) {
   if (win::RenameFile(app.env, local, temp) != 0) {
     shell::FatalBox(app, "\r\nERROR: Local file not accessible : " + local);
   }
-  const std::string page = ReadAll(app, temp);
+  bool read_only = false;
+  const std::string page = ReadAll(app, temp, read_only);
   win::BinaryFile out;
   // The name was just moved aside: whatever holds it now is not the page.
   if (out.CreateNew(app.env, local) != 0)
@@ -119,7 +122,8 @@ void LocalizePage(SaveSet& set, int e) {
     shell::FatalBox(app, "Unable to write localized file: " + local);
   }
   out.Close();
-  (void)win::DeleteFile(app.env, temp);
+  // The page as read just now: its open showed what DeleteFile would look for.
+  (void)win::DeleteSeenFile(app.env, temp, read_only);
   if (app.settings.TraceMode) {
     app.trace.Write("...Page finished, press Enter ...");
     app.trace.WaitForLine();

@@ -32,7 +32,10 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 
 int BinaryFile::OpenRead(const Env& env, const std::string& dos_path) {
   Close();
-  return last_error_ = OpenHost(env, dos_path, O_RDONLY, fd_);
+  struct stat opened;
+  last_error_ = OpenHost(env, dos_path, O_RDONLY, fd_, &opened);
+  read_only_when_opened_ = last_error_ == kNoError && detail::NoWriteBits(opened);
+  return last_error_;
 }
 
 int BinaryFile::OpenReadWrite(const Env& env, const std::string& dos_path) {

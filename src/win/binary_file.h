@@ -25,6 +25,9 @@ class BinaryFile {
   // the name). A file the program leaves for others is written through
   // AtomicFile or WholeFileWriter instead, whole or not at all.
   int OpenRead(const Env& env, const std::string& dos_path);
+  // Whether the file last opened by OpenRead had no write bit at all (the
+  // DOS read-only attribute) when it was opened.
+  bool ReadOnlyWhenOpened() const { return read_only_when_opened_; }
   int OpenReadWrite(const Env& env, const std::string& dos_path);
   int Create(const Env& env, const std::string& dos_path);
   int CreateNew(const Env& env, const std::string& dos_path);
@@ -43,6 +46,7 @@ class BinaryFile {
  private:
   int fd_ = -1;
   int last_error_ = 0;
+  bool read_only_when_opened_ = false;
 };
 
 }  // namespace win

@@ -96,18 +96,41 @@ bool DirectoryExists(const Env& env, const std::string& dos_path) {
   return a >= 0 && (a & faDirectory) != 0;
 }
 
-int DeleteFile(const Env& env, const std::string& dos_path) {
-  const HostEntry e = env.Locate(dos_path);
+namespace {
+
+// DeleteFile of a located entry; seen: the caller has seen it to be a
+// regular file with write bits, so it is not looked at first.
+int DeleteEntry(const Env& env, const HostEntry& e, bool seen) {
   const std::string& host = e.path;
   if (host.empty()) return kPathNotFound;
   const AtPath at = AtPathOf(host, e.folder);
-  struct stat st;
-  if (::fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return OpenError(host, errno);
-  if (S_ISDIR(st.st_mode)) return kAccessDenied;
-  if (NoWriteBits(st)) return kAccessDenied;  // the read-only attribute
-  if (::unlinkat(at.dir, at.name, 0) != 0) return DosErrorFromErrno(errno);
+  if (!seen) {
+    struct stat st;
+    if (::fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return OpenError(host, errno);
+    if (S_ISDIR(st.st_mode)) return kAccessDenied;
+    if (NoWriteBits(st)) return kAccessDenied;  // the read-only attribute
+  }
+  if (::unlinkat(at.dir, at.name, 0) != 0) {
+    if (!seen || errno != ENOENT) return DosErrorFromErrno(errno);
+    // Gone although the listing showed it.
+    env.Listings().Forget(fs::path(host).parent_path().native());
+    return OpenError(host, ENOENT);
+  }
   env.Listings().Removed(host);
   return kNoError;
+}
+
+}  // namespace
+
+int DeleteFile(const Env& env, const std::string& dos_path) {
+  return DeleteEntry(env, env.Locate(dos_path), false);
+}
+
+int DeleteSeenFile(const Env& env, const std::string& dos_path, bool read_only) {
+  const HostEntry e = env.Locate(dos_path);
+  const bool listed = e.kind == detail::EntryKind::kFile;
+  if (listed && read_only) return kAccessDenied;
+  return DeleteEntry(env, e, listed);
 }
 
 int RenameFile(const Env& env, const std::string& from, const std::string& to) {

@@ -20,6 +20,11 @@ bool DirectoryExists(const Env& env, const std::string& dos_path);  // a folder
 
 // These return 0 or a DOS error code.
 int DeleteFile(const Env& env, const std::string& dos_path);
+// DeleteFile of a file the caller has just read and closed: what its open
+// showed (a regular file; read_only: without write bits) stands for the look
+// DeleteFile takes first, while the folder listing still shows a regular
+// file there. Elsewhere it is DeleteFile.
+int DeleteSeenFile(const Env& env, const std::string& dos_path, bool read_only);
 int RenameFile(const Env& env, const std::string& from, const std::string& to);
 // Renames from onto to, replacing a file that is already there (in one step on
 // the host, so a reader sees either the old or the new file). A read-only

@@ -83,8 +83,9 @@ namespace {
 // Opens a host file with open(2) flags only when it is a regular file (or,
 // with O_CREAT, missing). known_regular: its folder's listing says it is one,
 // so it is not looked at before the open; folder: a descriptor of that folder
-// for openat, or -1.
-int OpenRegularIn(const std::string& host, int flags, int& fd, bool known_regular, int folder) {
+// for openat, or -1; opened: receives the status of an existing file opened.
+int OpenRegularIn(const std::string& host, int flags, int& fd, bool known_regular, int folder,
+                  struct stat* opened) {
   fd = -1;
   if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
     // A new file: the open itself refuses whatever holds the name (a link,
@@ -108,16 +109,17 @@ int OpenRegularIn(const std::string& host, int flags, int& fd, bool known_regula
   }
   // O_NONBLOCK stays: it changes nothing for a regular file.
   fd = f;
+  if (opened != nullptr) *opened = st;
   return kNoError;
 }
 
 }  // namespace
 
 int OpenRegular(const fs::path& host, int flags, int& fd) {
-  return OpenRegularIn(host.native(), flags, fd, false, -1);
+  return OpenRegularIn(host.native(), flags, fd, false, -1, nullptr);
 }
 
-int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
+int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd, struct stat* opened) {
   fd = -1;
   const HostEntry entry = env.Locate(dos_path);
   const std::string& host = entry.path;
@@ -132,7 +134,7 @@ int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd) {
   // through its folder without walking the whole path again (as is a new
   // file made there).
   const bool listed = reading && kind == EntryKind::kFile;
-  const int rc = OpenRegularIn(host, flags, fd, listed, reading || exclusive ? folder : -1);
+  const int rc = OpenRegularIn(host, flags, fd, listed, reading || exclusive ? folder : -1, opened);
   // Gone although its folder's listing may still show it.
   if ((rc == kFileNotFound || rc == kPathNotFound) && kind != EntryKind::kMissing) {
     env.Listings().Forget(fs::path(host).parent_path().native());

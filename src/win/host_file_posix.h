@@ -50,7 +50,9 @@ AtPath AtPathOf(const std::filesystem::path& host, int folder) = delete;  // pas
 int OpenRegular(const std::filesystem::path& host, int flags, int& fd);
 
 // Opens the host file of a DOS path by OpenRegular; (for writing) files
-// without write bits are refused with 5 as well.
-int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd);
+// without write bits are refused with 5 as well. opened, when given, receives
+// the status of an existing file opened (it is left alone for a new file).
+int OpenHost(const Env& env, const std::string& dos_path, int flags, int& fd,
+             struct stat* opened = nullptr);
 
 }  // namespace win::detail

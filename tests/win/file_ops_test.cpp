@@ -11,6 +11,7 @@
 
 #include "scoped_time_zone.h"
 #include "support/test_world.h"
+#include "win/binary_file.h"
 #include "win/dos_time.h"
 #include "win/errors.h"
 #include "win/file_attributes.h"
@@ -96,6 +97,42 @@ TEST(FileOpsTest, DosErrorCodes) {
     EXPECT_EQ(win::DeleteFile(w.env, "c:\\d\\b.txt"), 0);
     EXPECT_FALSE(w.Exists("C:\\D\\B.TXT"));
   }
+}
+
+// A file just read and closed is deleted on what its open showed while the
+// folder listing shows a regular file there; without a listing, or where
+// the listing shows something else, it is DeleteFile with its look first.
+TEST(FileOpsTest, DeleteSeenFileTrustsTheOpenOnlyWhereTheListingAgrees) {
+  TestWorld w;
+  auto read_only_when_read = [&](const std::string& dos) {
+    win::BinaryFile f;
+    EXPECT_EQ(f.OpenRead(w.env, dos), 0) << dos;
+    return f.ReadOnlyWhenOpened();
+  };
+  w.WriteFile("C:\\D\\A.TXT", "a");
+  w.WriteFile("C:\\D\\B.TXT", "b");
+  w.WriteFile("C:\\D\\C.TXT", "c");
+  ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faReadOnly), 0);
+  {
+    win::Env::ListingScope scope(w.env);
+    EXPECT_FALSE(win::IsFileEntry(w.env, "C:\\D\\NONE"));  // the folder is listed
+    EXPECT_FALSE(read_only_when_read("C:\\D\\A.TXT"));
+    EXPECT_EQ(win::DeleteSeenFile(w.env, "C:\\D\\A.TXT", false), 0);
+    EXPECT_FALSE(w.Exists("C:\\D\\A.TXT"));
+    EXPECT_FALSE(win::IsFileEntry(w.env, "C:\\D\\A.TXT"));  // and the listing knows
+    EXPECT_TRUE(read_only_when_read("C:\\D\\B.TXT"));
+    EXPECT_EQ(win::DeleteSeenFile(w.env, "C:\\D\\B.TXT", true), win::kAccessDenied);
+    EXPECT_TRUE(w.Exists("C:\\D\\B.TXT"));
+    // Gone behind the listing's back: told as missing, and seen so at once.
+    fs::remove(w.env.ToHost("C:\\D\\C.TXT"));
+    EXPECT_EQ(win::DeleteSeenFile(w.env, "C:\\D\\C.TXT", false), win::kFileNotFound);
+    EXPECT_FALSE(win::IsFileEntry(w.env, "C:\\D\\C.TXT"));
+    // A folder is no regular file, whatever the caller says.
+    EXPECT_EQ(win::DeleteSeenFile(w.env, "C:\\D", false), win::kAccessDenied);
+  }
+  // Without listings DeleteFile looks first: the read-only file stays.
+  EXPECT_EQ(win::DeleteSeenFile(w.env, "C:\\D\\B.TXT", false), win::kAccessDenied);
+  EXPECT_TRUE(w.Exists("C:\\D\\B.TXT"));
 }
 
 }  // namespace
