@@ -196,7 +196,9 @@ void FolderListings::Added(std::string_view entry, EntryKind kind) {
 }
 
 void FolderListings::Removed(std::string_view entry) {
-  const auto [dir, name] = SplitEntry(entry);
+  const auto split = SplitEntry(entry);
+  const std::string_view dir = split.first;
+  const std::string_view name = split.second;
   Forget(entry);  // a removed folder's own listings
   DropFolders(dir, false);
   auto it = listings_.find(dir);
