@@ -73,9 +73,9 @@ FolderListings::Listing* FolderListings::Read(const std::string& dir) {
     return nullptr;
   }
   while (dirent* e = ::readdir(d)) {
-    auto [it, fresh] =
-        listing.folded.try_emplace(UpperAscii(e->d_name), e->d_name, KindOf(e->d_type));
-    if (!fresh) it->second.others.emplace_back(e->d_name, KindOf(e->d_type));
+    auto [spellings, fresh] =
+        listing.folded.Add(UpperAscii(e->d_name), e->d_name, KindOf(e->d_type));
+    if (!fresh) spellings->others.emplace_back(e->d_name, KindOf(e->d_type));
   }
   ::closedir(d);
   lookups_.erase(dir);
@@ -106,12 +106,12 @@ std::optional<std::string> FolderListings::Probe(const Listing& listing, const s
                                                  EntryKind& kind) const {
   // One lookup tells a missing name, and finds the entry of a name with one
   // spelling; of several spellings the exact one wins.
-  auto f = listing.folded.find(UpperAscii(name));
-  if (f == listing.folded.end()) {
+  const Listing::Spellings* found = listing.folded.Find(UpperAscii(name));
+  if (found == nullptr) {
     kind = EntryKind::kMissing;
     return std::nullopt;
   }
-  const Listing::Spellings& spellings = f->second;
+  const Listing::Spellings& spellings = *found;
   if (spellings.first != name) {
     for (const auto& [other, other_kind] : spellings.others) {
       if (other == name) {
@@ -177,9 +177,9 @@ void FolderListings::Added(std::string_view entry, EntryKind kind) {
   auto it = listings_.find(dir);
   if (it == listings_.end()) return;
   Listing& listing = it->second;
-  auto [f, fresh] = listing.folded.try_emplace(UpperAscii(name), std::string(name), kind);
+  auto [added, fresh] = listing.folded.Add(UpperAscii(name), std::string(name), kind);
   if (fresh) return;
-  Listing::Spellings& spellings = f->second;
+  Listing::Spellings& spellings = *added;
   if (spellings.first == name) {
     spellings.kind = kind;
     return;
@@ -204,12 +204,13 @@ void FolderListings::Removed(std::string_view entry) {
   auto it = listings_.find(dir);
   if (it == listings_.end()) return;
   Listing& listing = it->second;
-  auto f = listing.folded.find(UpperAscii(name));
-  if (f == listing.folded.end()) return;
-  Listing::Spellings& spellings = f->second;
+  const std::string upper = UpperAscii(name);
+  Listing::Spellings* found = listing.folded.Find(upper);
+  if (found == nullptr) return;
+  Listing::Spellings& spellings = *found;
   if (spellings.first == name) {
     if (spellings.others.empty()) {
-      listing.folded.erase(f);
+      listing.folded.Erase(upper);
     } else {
       // Other spellings remain; which of them comes first in the listing
       // order only a new read can tell.

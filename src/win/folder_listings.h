@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "win/folded_names.h"
+
 namespace win::detail {
 
 // What a listing says of an entry: unknown (its folder is not listed, or the
@@ -98,7 +100,7 @@ class FolderListings {
       EntryKind kind;
       std::vector<std::pair<std::string, EntryKind>> others;
     };
-    std::unordered_map<std::string, Spellings> folded;
+    FoldedNames<Spellings> folded;
   };
   // Maps by a text key, looked up by any view of one.
   struct TextHash {
