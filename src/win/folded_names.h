@@ -32,7 +32,10 @@ class FoldedNames {
   template <typename... Args>
   std::pair<Value*, bool> Add(std::string key, Args&&... args) {
     if (Value* found = Find(key)) return {found, false};
-    if (2 * (taken_ + 1) > slots_.size()) Grow();
+    // Rebuilt when half the slots are taken, or when erased names outnumber
+    // the live ones (a name made and removed again and again, as a
+    // temporary file is, would otherwise pile up entries).
+    if (2 * (taken_ + 1) > slots_.size() || entries_.size() >= 2 * live_ + 16) Grow();
     const uint64_t hash = Hash(key);
     size_t s = hash & Mask();
     while (slots_[s].index != kEmpty && slots_[s].index != kErased) s = (s + 1) & Mask();
@@ -42,6 +45,9 @@ class FoldedNames {
     ++live_;
     return {&entries_.back().value, true};
   }
+
+  // Entries held, the erased ones not yet dropped by a rebuild included.
+  size_t Stored() const { return entries_.size(); }
 
   // Removes the value under key, if any.
   void Erase(std::string_view key) {

@@ -59,4 +59,18 @@ TEST(FoldedNamesTest, AnswersAsAMapThroughAddsErasesAndGrowth) {
   empty.Erase("X");
 }
 
+// A name made and removed again and again (the page rewrite's temporary
+// file) keeps the table small.
+TEST(FoldedNames, ANameMadeAndRemovedAgainAndAgainDoesNotPileUp) {
+  FoldedNames<int> table;
+  table.Add("KEPT", 1);
+  for (int i = 0; i < 100000; ++i) {
+    ASSERT_TRUE(table.Add("@FILE.TMP", i).second);
+    table.Erase("@FILE.TMP");
+  }
+  EXPECT_LE(table.Stored(), 32u);
+  EXPECT_EQ(table.Find("@FILE.TMP"), nullptr);
+  EXPECT_EQ(*table.Find("KEPT"), 1);
+}
+
 }  // namespace
