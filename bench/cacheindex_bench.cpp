@@ -153,42 +153,52 @@ double Median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Two tasks timed in turns, one iteration each, the one that goes first
+// alternating: a load that comes and goes then weighs on both alike. The
+// medians of their times, in seconds.
+struct InTurns {
+  std::vector<double> a_s;
+  std::vector<double> b_s;
+  bool b_first = false;
+  template <class A, class B>
+  void Run(A a, B b) {
+    const auto timed = [](auto task, std::vector<double>& times) {
+      const auto t0 = std::chrono::steady_clock::now();
+      task();
+      times.push_back(Seconds(std::chrono::steady_clock::now() - t0));
+    };
+    if (b_first) {
+      timed(b, b_s);
+      timed(a, a_s);
+    } else {
+      timed(a, a_s);
+      timed(b, b_s);
+    }
+    b_first = !b_first;
+  }
+  double A() const { return Median(a_s); }
+  double B() const { return Median(b_s); }
+};
+
 // The two above in one iteration, back to back over the same file in the
-// page cache, the one that goes first alternating: a load that comes and
-// goes then weighs on both alike. "ratio" is the median block read over the
-// median search.
+// page cache, in turns. "ratio" is the median block read over the median
+// search.
 void BM_FindRecordsAgainstBlockRead(benchmark::State& state) {
   BenchWorld& w = LargeFat();
   ReadWholeFile(w);
-  std::vector<double> read_s;
-  std::vector<double> search_s;
+  InTurns turns;
   long records = 0;
-  bool search_first = false;
   for (auto _ : state) {
-    const auto time_read = [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(ReadWholeFile(w));
-      read_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
-    };
-    const auto time_search = [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      records = FindRecordsOnce(w);
-      benchmark::DoNotOptimize(records);
-      search_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
-    };
-    if (search_first) {
-      time_search();
-      time_read();
-    } else {
-      time_read();
-      time_search();
-    }
-    search_first = !search_first;
+    turns.Run([&] { benchmark::DoNotOptimize(ReadWholeFile(w)); },
+              [&] {
+                records = FindRecordsOnce(w);
+                benchmark::DoNotOptimize(records);
+              });
   }
   state.counters["records"] = static_cast<double>(records);
-  state.counters["read_ms"] = 1000 * Median(read_s);
-  state.counters["search_ms"] = 1000 * Median(search_s);
-  state.counters["ratio"] = Median(read_s) / Median(search_s);
+  state.counters["read_ms"] = 1000 * turns.A();
+  state.counters["search_ms"] = 1000 * turns.B();
+  state.counters["ratio"] = turns.A() / turns.B();
 }
 BENCHMARK(BM_FindRecordsAgainstBlockRead)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -323,40 +333,21 @@ void BM_CacheIndex3000IoBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheIndex3000IoBaseline)->Unit(benchmark::kMillisecond);
 
-// A cache index run and the baseline in one iteration, the one that goes
-// first alternating, as the search against the block read: "ratio" is the
-// median run over the median baseline.
+// A cache index run and the baseline in one iteration, in turns, as the
+// search against the block read: "ratio" is the median run over the median
+// baseline.
 void BM_CacheIndex3000AgainstIo(benchmark::State& state, const char* letters) {
   BenchWorld& w = Cache3000();
   IoBaseline baseline(w);
-  std::vector<double> run_s;
-  std::vector<double> io_s;
+  InTurns turns;
   int result = 0;
-  bool run_first = false;
   for (auto _ : state) {
-    const auto time_run = [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      RunCacheIndex(w, letters, result);
-      run_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
-    };
-    const auto time_io = [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      baseline.Run();
-      io_s.push_back(Seconds(std::chrono::steady_clock::now() - t0));
-    };
-    if (run_first) {
-      time_run();
-      time_io();
-    } else {
-      time_io();
-      time_run();
-    }
-    run_first = !run_first;
+    turns.Run([&] { RunCacheIndex(w, letters, result); }, [&] { baseline.Run(); });
   }
   if (result != 3000) state.SkipWithError("not every entry was listed");
-  state.counters["run_ms"] = 1000 * Median(run_s);
-  state.counters["io_ms"] = 1000 * Median(io_s);
-  state.counters["ratio"] = Median(run_s) / Median(io_s);
+  state.counters["run_ms"] = 1000 * turns.A();
+  state.counters["io_ms"] = 1000 * turns.B();
+  state.counters["ratio"] = turns.A() / turns.B();
 }
 BENCHMARK_CAPTURE(BM_CacheIndex3000AgainstIo, unsorted, "hfgtasnbu")
     ->Unit(benchmark::kMillisecond)
