@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "shell/app.h"
 #include "shell/pascal.h"
@@ -19,11 +20,21 @@ namespace {
 // A prefs.js larger than this is left as it is rather than read into memory.
 constexpr int64_t kMaxPrefsBytes = 64ll << 20;
 
+// The line end of a text's first line (CR, CR LF or LF); CR LF for a text
+// that has none.
+std::string_view FirstLineEnd(std::string_view text) {
+  const size_t end = text.find_first_of("\r\n");
+  if (end == std::string_view::npos) return "\r\n";
+  if (text[end] == '\n') return "\n";
+  return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
+}
+
 // The new content of prefs.js: every line kept byte for byte with its own
 // line end (CR, CR LF, LF or none at the end; Ctrl-Z and NUL bytes are
 // ordinary bytes here), but the preference line. value 0 removes it;
-// otherwise its digit is written over the character before the first ")", or
-// the line is appended.
+// otherwise its digit is written over the character before the first ")" (the
+// line keeps its line end), or the line is appended with the line end of the
+// file's first line, so that an LF-only file stays one.
 std::string RewrittenPrefs(const std::string& old, int value) {
   std::string out;
   out.reserve(old.size() + 64);
@@ -49,8 +60,10 @@ std::string RewrittenPrefs(const std::string& old, int value) {
     start = next;
   }
   if (!found && value != 0) {
-    if (!out.empty() && out.back() != '\r' && out.back() != '\n') out += "\r\n";
-    out += std::string(kCheckDocFrequencyPref) + ", " + shell::IntToText(value) + ");\r\n";
+    const std::string_view line_end = FirstLineEnd(old);
+    if (!out.empty() && out.back() != '\r' && out.back() != '\n') out += line_end;
+    out += std::string(kCheckDocFrequencyPref) + ", " + shell::IntToText(value) + ");";
+    out += line_end;
   }
   return out;
 }

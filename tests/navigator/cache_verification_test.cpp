@@ -70,10 +70,17 @@ TEST_F(CacheVerificationTest, RewritesThePreferenceLineByteForByte) {
        ")" + kLine + "0;\r\n"},
       {"no line ends", 2, kLine + "0);", kLine + "2);"},
       {"appended after a last line without its end", 2, "a", "a\r\n" + kLine + "2);\r\n"},
-      // Each line keeps its own line end: CR, LF, CR LF.
-      {"line ends kept", 2, "a\rb\nc\r\n", "a\rb\nc\r\n" + kLine + "2);\r\n"},
+      // Each line keeps its own line end: CR, LF, CR LF; an appended line
+      // takes the first line's.
+      {"line ends kept", 2, "a\rb\nc\r\n", "a\rb\nc\r\n" + kLine + "2);\r"},
       {"LF only file, mode 2", 2, "// prefs\n" + kLine + "0);\n" + "last\n",
        "// prefs\n" + kLine + "2);\n" + "last\n"},
+      {"LF only file, appended", 2, "// prefs\nlast\n", "// prefs\nlast\n" + kLine + "2);\n"},
+      {"LF only file, appended after a last line without its end", 2, "// prefs\nlast",
+       "// prefs\nlast\n" + kLine + "2);\n"},
+      {"replaced line keeps its CR LF in an LF file", 2, "a\n" + kLine + "0);\r\nb\n",
+       "a\n" + kLine + "2);\r\nb\n"},
+      {"replaced last line without its end", 2, "a\n" + kLine + "0);", "a\n" + kLine + "2);"},
       {"LF only file, mode 1", 1, "// prefs\n" + kLine + "2);\n" + "last\n", "// prefs\nlast\n"},
       {"NUL bytes are kept", 2, std::string("a\0b\r\n", 5) + kLine + "0);\r\n",
        std::string("a\0b\r\n", 5) + kLine + "2);\r\n"},
