@@ -118,7 +118,7 @@ void ConfigSearch::SearchFolder(const std::string& folder) {
     const std::string name = shell::Copy(rec.Name, 1, kFolderNameLength);
     if (name.empty() || name[0] == '.' || (rec.Attr & win::faDirectory) == 0) continue;
     const std::string sub = folder + name + "\\";
-    // Each folder once, and no link out of the drive: a link loop ends.
+    // Each folder once, wherever its links lead: a link loop ends.
     if (visits_ != nullptr && !visits_->Enter(sub)) continue;
     SearchFolder(sub);
     if (AllSet()) return;

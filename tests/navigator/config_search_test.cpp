@@ -182,13 +182,12 @@ TEST(ConfigSearchTest, CancelEndsTheProgramAndLeavesTheSettingsFileAlone) {
   EXPECT_EQ(w.ReadFile(kConfig), "VER=5.00\r\nFAT=X\r\nRUN=Y\r\n");
 }
 
-TEST(ConfigSearchTest, DriveZAndLinksOutOfTheDriveAreNeverEntered) {
+TEST(ConfigSearchTest, DriveZIsNeverSearched) {
   SearchWorld w;
   testing_support::TempDir outside;
   w.Touch("C:\\USERS\\ME\\bookmark.htm");
   std::ofstream(outside.path() / "NETSCAPE.EXE");
   std::ofstream(outside.path() / "FAT.DB");
-  fs::create_directory_symlink(outside.path(), w.Host("C:\\USERS\\LINKED"));
   // Z: holds the other two and is recorded as a fixed disk: still not searched.
   w.AddDrive('z', "hd");
   fs::remove(w.prefix() / "dosdevices" / "z:");
@@ -198,6 +197,30 @@ TEST(ConfigSearchTest, DriveZAndLinksOutOfTheDriveAreNeverEntered) {
   EXPECT_EQ(w.AskedPaths(), std::vector<std::string>{"C:\\USERS\\ME\\bookmark.htm"});
   EXPECT_EQ(SearchedDrives(w), std::vector<std::string>{"C:\\"});
   EXPECT_EQ(w.ui.boxes.back().text, kFailed);
+}
+
+// A profile kept elsewhere and linked into drive C is searched through the
+// link, by the path the program opens its files by; a second link to the
+// same place is not walked again.
+TEST(ConfigSearchTest, FoldersLinkedInFromOutsideTheDriveAreSearchedOnce) {
+  SearchWorld w;
+  testing_support::TempDir outside;
+  fs::create_directories(outside.path() / "PROFILE" / "CACHE");
+  std::ofstream(outside.path() / "PROFILE" / "CACHE" / "FAT.DB");
+  std::ofstream(outside.path() / "PROFILE" / "bookmark.htm");
+  w.Touch("C:\\PROGRAM\\NETSCAPE.EXE");
+  w.MakeDir("C:\\USERS");
+  fs::create_directory_symlink(outside.path() / "PROFILE", w.Host("C:\\USERS\\LINKED"));
+  fs::create_directory_symlink(outside.path() / "PROFILE", w.Host("C:\\ZZ"));
+  // No to the bookmark file: it is still looked for, and not asked about
+  // again through C:\ZZ.
+  w.ui.answers = {IdYes, IdNo, IdYes};
+  Search(w);
+  EXPECT_EQ(w.AskedPaths(), (std::vector<std::string>{"C:\\PROGRAM\\NETSCAPE.EXE",
+                                                      "C:\\USERS\\LINKED\\bookmark.htm",
+                                                      "C:\\USERS\\LINKED\\CACHE\\FAT.DB"}));
+  EXPECT_EQ(w.ui.boxes.back().text, "Configuration saved to disk !");
+  EXPECT_EQ(w.app.settings.FatPath, "C:\\USERS\\LINKED\\CACHE\\FAT.DB");
 }
 
 TEST(ConfigSearchTest, LinkLoopsEndAndLinksInsideTheDriveAreFollowedOnce) {

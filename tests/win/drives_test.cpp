@@ -64,12 +64,15 @@ TEST(DriveTypeTest, TypesRecordedInSystemRegWinAndOthersAreFixedOrRemovable) {
   alarm(0);
 }
 
-TEST(FolderVisitsTest, EachFolderOnceAndNoLinkOutOfTheDrive) {
+TEST(FolderVisitsTest, EachFolderOnceWhereverItsLinksLead) {
   testing_support::TestWorld w;
   TempDir outside;
   fs::create_directories(w.Host("C:\\A\\B"));
+  fs::create_directories(outside.path() / "IN");
   fs::create_directory_symlink("..", w.Host("C:\\A\\B\\BACK"));
   fs::create_directory_symlink(outside.path(), w.Host("C:\\OUT"));
+  fs::create_directory_symlink(outside.path(), w.Host("C:\\OUT2"));
+  fs::create_directory_symlink(w.Host("C:\\A"), outside.path() / "IN" / "HOME");
   std::ofstream(w.Host("C:\\A\\FILE.TXT"));
   win::FolderVisits visits(w.env, 'C');
   EXPECT_TRUE(visits.Enter("C:\\"));
@@ -77,7 +80,10 @@ TEST(FolderVisitsTest, EachFolderOnceAndNoLinkOutOfTheDrive) {
   EXPECT_TRUE(visits.Enter("C:\\A\\B\\"));
   EXPECT_FALSE(visits.Enter("C:\\A\\B\\BACK\\"));  // C:\A again
   EXPECT_FALSE(visits.Enter("C:\\a\\"));           // the same folder in other case
-  EXPECT_FALSE(visits.Enter("C:\\OUT\\"));
+  EXPECT_TRUE(visits.Enter("C:\\OUT\\"));          // out of the drive: followed
+  EXPECT_TRUE(visits.Enter("C:\\OUT\\IN\\"));
+  EXPECT_FALSE(visits.Enter("C:\\OUT2\\"));           // the same folder by another link
+  EXPECT_FALSE(visits.Enter("C:\\OUT\\IN\\HOME\\"));  // out and back in: C:\A again
   EXPECT_FALSE(visits.Enter("C:\\A\\FILE.TXT\\"));
   EXPECT_FALSE(visits.Enter("C:\\NONE\\"));
   // A fresh walk (another drive's, or the next search) starts empty.
