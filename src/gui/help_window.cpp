@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -41,7 +42,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void HelpWindow::ShowPage(const std::filesystem::path& host_page) {
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(host_page.string())));
-  if (!isVisible()) PlaceByAnchor();
+  if (!isVisible()) FitAndPlace();
   show();
   raise();
   activateWindow();
@@ -49,12 +50,22 @@ void HelpWindow::ShowPage(const std::filesystem::path& host_page) {
 
 void HelpWindow::CloseHelp() { hide(); }
 
-void HelpWindow::PlaceByAnchor() {
-  if (anchor_ == nullptr || !anchor_->isVisible() || anchor_->screen() == nullptr) return;
-  // This window's frame will be as thick as the anchor's: same window manager.
-  const QSize frame = anchor_->frameGeometry().size() - anchor_->geometry().size();
-  move(PlaceBeside(anchor_->frameGeometry(), size() + frame,
-                   anchor_->screen()->availableGeometry()));
+void HelpWindow::FitAndPlace() {
+  const bool by_anchor = anchor_ != nullptr && anchor_->isVisible() && anchor_->screen() != nullptr;
+  const QScreen* screen = by_anchor ? anchor_->screen() : this->screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // This window's frame will be as thick as the anchor's (same window
+  // manager); before it is first shown its own frame is not known yet.
+  QSize frame = frameGeometry().size() - geometry().size();
+  if (by_anchor)
+    frame = frame.expandedTo(anchor_->frameGeometry().size() - anchor_->geometry().size());
+  resize(FitInto(size(), frame, area));
+  if (by_anchor) {
+    move(PlaceBeside(anchor_->frameGeometry(), size() + frame, area));
+  } else if (!area.contains(QRect(pos(), size() + frame))) {
+    move(PlaceBeside(area, size() + frame, area));
+  }
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,7 @@
 // The help window: the shipped HTML help pages in a browser window of their
 // own, with links between the topics and back and forward. It opens beside
 // the main window (or centred on it when the screen has no room beside it),
-// and Escape closes it.
+// no larger than the screen's available area, and Escape closes it.
 #pragma once
 
 #include <QTextBrowser>
@@ -27,7 +27,9 @@ class HelpWindow : public QWidget, public win::HelpViewer {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void PlaceByAnchor();
+  // Shrinks the window where its frame would not fit into its screen's
+  // available area (a small screen, a large scale factor), then places it.
+  void FitAndPlace();
 
   QTextBrowser* browser_;
   QWidget* anchor_ = nullptr;

@@ -31,6 +31,10 @@ QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area) {
   return place;
 }
 
+QSize FitInto(const QSize& wanted, const QSize& frame, const QRect& area) {
+  return wanted.boundedTo((area.size() - frame).expandedTo(QSize(1, 1)));
+}
+
 void CenterOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;

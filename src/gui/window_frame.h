@@ -18,4 +18,9 @@ void CenterOnScreen(QWidget* window);
 // place is kept inside the area as far as the size allows.
 QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area);
 
+// The client size a window wanting `wanted` gets so that its frame (`frame`:
+// the frame's size less the client's) fits into the screen's `area`: each
+// side as wanted, or as much as the area leaves.
+QSize FitInto(const QSize& wanted, const QSize& frame, const QRect& area);
+
 }  // namespace gui

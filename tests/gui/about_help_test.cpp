@@ -118,4 +118,41 @@ TEST(HelpWindow, OpensByTheMainWindowAndEscapeClosesIt) {
   EXPECT_FALSE(help.isVisible());
 }
 
+// Run once more by CTest at scale factor 2 on a 1366x768 screen (683x384
+// device-independent pixels), where the window's own 560x480 does not fit.
+TEST(HelpWindow, FitsIntoTheScreensAvailableArea) {
+  GuiWorld world;
+  world.Start();
+  gui::MainView* view = world.program().main_view();
+  world.program().Show();
+  gui::HelpWindow& help = world.program().help_window();
+  view->action("HelpIndex1")->trigger();
+  ASSERT_TRUE(help.isVisible());
+  const QRect area = view->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(help.frameGeometry()))
+      << "frame " << help.frameGeometry().width() << "x" << help.frameGeometry().height() << "+"
+      << help.x() << "+" << help.y() << " on " << area.width() << "x" << area.height();
+  if (area.width() >= 640 && area.height() >= 560) {
+    EXPECT_EQ(help.size(), QSize(560, 480)) << "its own size where it fits";
+  }
+  help.hide();
+}
+
+TEST(HelpWindow, FitIntoTakesWhatTheAreaLeaves) {
+  struct Case {
+    const char* name;
+    QSize wanted, frame;
+    QRect area;
+    QSize fitted;
+  };
+  const Case cases[] = {
+      {"fits", {560, 480}, {10, 30}, {0, 0, 1024, 768}, {560, 480}},
+      {"too high", {560, 480}, {10, 30}, {0, 0, 683, 384}, {560, 354}},
+      {"too wide and high", {560, 480}, {10, 30}, {0, 20, 400, 300}, {390, 270}},
+      {"exactly", {560, 480}, {10, 30}, {0, 0, 570, 510}, {560, 480}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gui::FitInto(c.wanted, c.frame, c.area), c.fitted) << c.name;
+}
+
 }  // namespace
