@@ -73,6 +73,9 @@ int QtUi::MessageBox(const std::string& text, const std::string& caption, shell:
   }
   if (before_box) before_box(box);
   box.exec();
+  // A box shown while a command runs leaves the progress window behind the
+  // window it returned to: bring it back to the front while the run lasts.
+  if (progress_ != nullptr && progress_->isVisible()) progress_->ToFront();
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == nullptr) {
     return buttons == shell::Buttons::YesNoCancel ? shell::IdCancel

@@ -54,6 +54,13 @@ void WaitView::Appear() {
   }
 }
 
+void WaitView::ToFront() {
+  raise();
+  activateWindow();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                  QEventLoop::ExcludeSocketNotifiers);
+}
+
 void WaitView::Draw(const shell::TWaitDlg& dlg) {
   label1_->setText(FromAnsi(dlg.Label1.Caption));
   label2_->setText(FromAnsi(dlg.Label2.Caption));

@@ -17,6 +17,9 @@ class WaitView : public QWidget {
 
   // Shows the window and returns once it is on the screen.
   void Appear();
+  // Raises and activates the shown window and returns once the window system
+  // has had it (after a message box, which leaves another window in front).
+  void ToFront();
   // Takes the labels' captions from the form and paints the window now.
   void Draw(const shell::TWaitDlg& dlg);
 

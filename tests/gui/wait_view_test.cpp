@@ -2,10 +2,12 @@
 // command holds the thread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 
 #include "gui_world.h"
+#include "shell/messages.h"
 
 namespace {
 
@@ -78,6 +80,35 @@ TEST(WaitView, RepaintsAtOnceWhenALineChanges) {
   app.wait.Close();
   EXPECT_FALSE(view->isVisible());
   EXPECT_FALSE(world.program().ui().WaitCursorOn());
+}
+
+// A box shown during a run (a question of the configuration search, an
+// error of a save) returns to the main window that owns it: the progress
+// window comes back to the front after each one, while it is shown.
+TEST(WaitView, ComesBackToTheFrontAfterEachBoxWhileShown) {
+  GuiWorld world;
+  world.Start();
+  gui::GuiProgram& program = world.program();
+  program.Show();
+  shell::App& app = program.app();
+  gui::WaitView* view = program.wait_view();
+  app.wait.Show();
+  app.wait.SetLine(2, "searching disk(s) for files");
+  for (int round = 0; round < 3; ++round) {
+    world.answers.push_back(round == 1 ? QMessageBox::No : QMessageBox::Ok);
+    if (round == 1) {
+      shell::QuestionBox(app, "C:\\NETSCAPE.EXE", shell::Buttons::YesNoCancel);
+    } else {
+      shell::InfoBox(app, "Drive/path not ready: D:\\");
+    }
+    EXPECT_EQ(QApplication::activeWindow(), view) << "after box " << round;
+    EXPECT_TRUE(view->isVisible());
+  }
+  app.wait.Close();
+  world.answers.push_back(QMessageBox::Ok);
+  shell::InfoBox(app, "Configuration saved to disk !");
+  EXPECT_FALSE(view->isVisible()) << "a box after the run leaves it hidden";
+  EXPECT_NE(QApplication::activeWindow(), view);
 }
 
 }  // namespace
