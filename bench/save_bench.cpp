@@ -21,10 +21,13 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,13 +80,15 @@ navfixture::Profile BenchProfile() {
 }
 
 struct SaveWorld {
-  SaveWorld() : prefix(MakePrefix()), env(prefix), app(env, ui, clip) {
+  // with_cache: the cache of BenchProfile(), else none yet.
+  explicit SaveWorld(bool with_cache = true)
+      : prefix(MakePrefix()), env(prefix), app(env, ui, clip) {
     app.trace.SetOutput(nullptr);
     app.terminate = [](int code) { std::exit(code); };
     app.settings.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     fs::create_directories(env.ToHost("C:\\SURFKEEP\\"));
-    navfixture::WriteProfile(env.ToHost("C:\\NAV\\"), BenchProfile());
+    if (with_cache) navfixture::WriteProfile(env.ToHost("C:\\NAV\\"), BenchProfile());
   }
   ~SaveWorld() {
     std::error_code ec;
@@ -171,5 +176,71 @@ void BM_SaveAllFollowingLinks(benchmark::State& state) {
   state.counters["ratio"] = save_s / copy_s;
 }
 BENCHMARK(BM_SaveAllFollowingLinks)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Peak memory of saving one page that is a single line of range(0) MB,
+// links to itself in it all along: the save run (scan, copy, link rewrite)
+// runs in a child process, and "peak_MB" is the child's peak resident size
+// above that of a child that does nothing ("idle_MB", the harness).
+struct OnePageWorld : SaveWorld {
+  explicit OnePageWorld(long megabytes) : SaveWorld(false) {
+    navfixture::Profile p;
+    navfixture::CacheRecord r;
+    r.url = "http://big.example/p.html";
+    r.content_type = "text/html";
+    r.cache_name = navfixture::CacheNameFor(1, r.url);
+    p.records.push_back(r);
+    p.cache_files.push_back({r.cache_name, ""});
+    navfixture::WriteProfile(env.ToHost("C:\\NAV\\"), p);
+    // The page written a piece at a time: the harness holds no copy of it.
+    std::ofstream page(navfixture::CacheFilePath(env.ToHost("C:\\NAV\\"), r.cache_name),
+                       std::ios::binary | std::ios::trunc);
+    const std::string piece = "<A HREF=\"p.html\">again</A> and some words between links. ";
+    std::string block = "<HTML><BODY>";
+    while (block.size() < (1 << 20)) block += piece;
+    for (long i = 0; i < megabytes; ++i) page.write(block.data(), static_cast<long>(block.size()));
+    page << "</BODY></HTML>";
+  }
+};
+
+// The peak resident size of a child running f, in kilobytes.
+template <typename F>
+long ChildPeakKb(F f) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(f() ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::abort();
+  }
+  return usage.ru_maxrss;
+}
+
+void BM_SaveOneLinePage(benchmark::State& state) {
+  OnePageWorld w(state.range(0));
+  saving::SavePages saving;
+  long peak_kb = 0;
+  long idle_kb = 0;
+  int run = 0;
+  for (auto _ : state) {
+    const std::string folder = "C:\\RUNS\\" + std::to_string(++run);
+    fs::create_directories(w.env.ToHost(folder));
+    idle_kb = ChildPeakKb([] { return true; });
+    peak_kb = ChildPeakKb([&] {
+      int result = 0;
+      w.app.save.SaveAddress = "/";
+      w.app.save.LocalDirName = folder + "\\LOCAL";
+      cacheindex::RunScan(w.app, "hfgtasnbl", result, saving);
+      return result == 1;
+    });
+    state.PauseTiming();
+    fs::remove_all(w.env.ToHost(folder));
+    state.ResumeTiming();
+  }
+  state.counters["page_MB"] = static_cast<double>(state.range(0));
+  state.counters["idle_MB"] = static_cast<double>(idle_kb) / 1024;
+  state.counters["peak_MB"] = static_cast<double>(peak_kb - idle_kb) / 1024;
+}
+BENCHMARK(BM_SaveOneLinePage)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,9 +4,12 @@
 // names, so swaps (with the "*" mark) happen too. Checks per input:
 //  - no crash, no hang;
 //  - each link is decided once: never more decisions than "=" bytes;
+//  - read block by block (as a saved page is), the page rewrites to the same
+//    bytes as read whole (-max_len above 16384 crosses block edges);
 //  - with every link kept, no byte is made up: the rewrite without its line
 //    ends and its one address line is no longer than the page without its
 //    line ends.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -66,10 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return saving::LinkChange{};
   };
-  (void)saving::RewritePageLinks(page, address, reload, decide);
+  const std::string whole = saving::RewritePageLinks(page, address, reload, decide);
   size_t equals = 0;
   for (char c : page) equals += c == '=';
   if (decisions > equals) std::abort();
+
+  // Read block by block, the page rewrites to the same bytes.
+  size_t read = 0;
+  saving::ChunkReader reader([&](char* buffer, long count) {
+    const size_t take = std::min(page.size() - read, static_cast<size_t>(count));
+    page.copy(buffer, take, read);
+    read += take;
+    return static_cast<long>(take);
+  });
+  std::string streamed;
+  saving::RewritePageLinks(reader, address, reload, decide,
+                           [&](std::string_view bytes) { streamed += bytes; });
+  if (streamed != whole) std::abort();
 
   saving::LinkDecision keep = [](const std::string&, const std::string&) {
     return saving::LinkChange{};

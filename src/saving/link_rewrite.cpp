@@ -170,9 +170,32 @@ BlanksAtEquals BlanksAt(std::string_view text) {
 
 }  // namespace
 
+ChunkReader::ChunkReader(ReadBlock read)
+    : read_(std::move(read)),
+      // Not zeroed: only bytes read are looked at.
+      block_(new char[kKeptMax + static_cast<size_t>(kBlockSize)]),
+      source_done_(false) {}
+
+bool ChunkReader::Have(size_t want) {
+  size_t left = bytes_.size() - at_;
+  if (left >= want || source_done_) return left > 0;
+  // What is left of the block (less than a chunk's look-ahead) moves to the
+  // front, a new block follows it.
+  std::memmove(block_.get(), bytes_.data() + at_, left);
+  at_ = 0;
+  const long got = read_(block_.get() + left, kBlockSize);
+  const size_t taken = got > 0 ? static_cast<size_t>(got) : 0;
+  if (taken < static_cast<size_t>(kBlockSize)) source_done_ = true;
+  bytes_ = std::string_view(block_.get(), left + taken);
+  return !bytes_.empty();
+}
+
+bool ChunkReader::AtEnd() { return !Have(1); }
+
 void ChunkReader::Next(std::string& chunk) {
   // Most lines are short, hold no CR but the one before their LF and no
   // blank after an "=": the chunk is then the line as it stands.
+  Have(kSplitAfter + 2);
   const char* from = bytes_.data() + at_;
   const size_t left = bytes_.size() - at_;
   if (const void* lf = std::memchr(from, '\n', std::min(left, kSplitAfter + 1))) {
@@ -197,7 +220,7 @@ void ChunkReader::Next(std::string& chunk) {
   char kept[kChunkMax];
   size_t length = 0;
   size_t taken = 0;
-  while (at_ < bytes_.size()) {
+  while (at_ < bytes_.size() || Have(1)) {
     const char ch = bytes_[at_++];
     if (ch == '\n') break;
     if (ch == '\r') continue;
@@ -349,11 +372,12 @@ void ScanChunk(std::string& chunk, std::string& upper, const PageAddress& addres
 
 }  // namespace
 
-std::string RewritePageLinks(std::string_view page, const PageAddress& address, bool reload_link,
-                             const LinkDecision& decide) {
+void RewritePageLinks(ChunkReader& reader, const PageAddress& address, bool reload_link,
+                      const LinkDecision& decide, const WriteBlock& write) {
+  // The rewritten bytes go out once they fill about a block.
+  constexpr size_t kWriteAt = static_cast<size_t>(ChunkReader::kBlockSize);
   std::string out;
-  out.reserve(page.size() + page.size() / 8 + 256);
-  ChunkReader reader(page);
+  out.reserve(kWriteAt + 2 * kChunkMax + 256);
   bool address_written = false;
   std::string chunk;
   std::string upper;
@@ -367,14 +391,29 @@ std::string RewritePageLinks(std::string_view page, const PageAddress& address, 
       upper.clear();
     }
     if (!chunk.empty()) ScanChunk(chunk, upper, address, decide, resolved);
-    if (!address_written && (reader.AtEnd() || HoldsPageEnd(upper))) {
+    const bool at_end = reader.AtEnd();
+    if (!address_written && (at_end || HoldsPageEnd(upper))) {
       out += AddressLine(address.url, reload_link);
       out += "\r\n";
       address_written = true;
     }
     out += chunk;
     out += "\r\n";
-  } while (!reader.AtEnd());
+    if (out.size() >= kWriteAt || at_end) {
+      write(out);
+      out.clear();
+    }
+    if (at_end) break;
+  } while (true);
+}
+
+std::string RewritePageLinks(std::string_view page, const PageAddress& address, bool reload_link,
+                             const LinkDecision& decide) {
+  std::string out;
+  out.reserve(page.size() + page.size() / 8 + 256);
+  ChunkReader reader(page);
+  RewritePageLinks(reader, address, reload_link, decide,
+                   [&out](std::string_view bytes) { out += bytes; });
   return out;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,17 +41,41 @@ LinkValue ExtractLinkValue(std::string_view text, long p, char end);
 // ">" once it passes 200 characters and hard at 255. Every other byte, NUL
 // and Ctrl-Z included, is kept. The chunk is normalised: blanks after "=" go,
 // and one blank in "SRC =" and "HREF =".
+//
+// The page is a text in memory, or it is read block by block from a source
+// as the chunks need it: then the reader holds one block and what is left of
+// the one before it, whatever the page's size.
 class ChunkReader {
  public:
+  // Reads up to count bytes into buffer: how many it read, fewer than count
+  // only at the end of the page (0 there). A read error is the source's to
+  // raise.
+  using ReadBlock = std::function<long(char* buffer, long count)>;
+  // How many bytes a source is asked for at a time.
+  static constexpr long kBlockSize = 16384;
+
   explicit ChunkReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit ChunkReader(ReadBlock read);
   std::string Next();
   // The same into chunk, whose storage is used again.
   void Next(std::string& chunk);
-  bool AtEnd() const { return at_ >= bytes_.size(); }
+  // No byte left (a source is asked for more first when its block is used up).
+  bool AtEnd();
 
  private:
+  // Makes at least want bytes of the page stand in bytes_ after at_, or all
+  // that is left of it; false when none is left.
+  bool Have(size_t want);
+
+  // The most bytes a chunk looks ahead at: what is left of a block when the
+  // next one is read.
+  static constexpr size_t kKeptMax = 256;
+
   std::string_view bytes_;
   size_t at_ = 0;
+  ReadBlock read_;
+  std::unique_ptr<char[]> block_;  // a source's bytes, bytes_ views them
+  bool source_done_ = true;        // the source gave its last byte (none for a text)
 };
 
 // What becomes of one link.
@@ -77,11 +102,17 @@ std::string LocalNameLink(std::string_view name);
 // (run letter A) or a hidden comment.
 std::string AddressLine(std::string_view url, bool reload_link);
 
-// Rewrites a whole page. Lines holding "BASE HREF" become empty; the address
+// Rewrites a page. Lines holding "BASE HREF" become empty; the address
 // line is written before the chunk holding "</BODY>" or "</HTML>", else
 // before the last chunk; every chunk ends in CR LF. An empty page gives the
 // address line and one empty line.
 std::string RewritePageLinks(std::string_view page, const PageAddress& address, bool reload_link,
                              const LinkDecision& decide);
+// The same for a page read by reader, the rewritten bytes handed to write a
+// piece at a time (pieces of about ChunkReader::kBlockSize): memory stays
+// within a few blocks whatever the page's size.
+using WriteBlock = std::function<void(std::string_view bytes)>;
+void RewritePageLinks(ChunkReader& reader, const PageAddress& address, bool reload_link,
+                      const LinkDecision& decide, const WriteBlock& write);
 
 }  // namespace saving

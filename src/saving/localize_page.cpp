@@ -40,25 +40,6 @@ std::span<const int> Candidates(const SaveSet& set, const std::string& resolved,
   return found;
 }
 
-// The whole file as bytes; a read error aborts the command. read_only: the
-// file had the read-only attribute when it was opened.
-std::string ReadAll(shell::App& app, const std::string& path, bool& read_only) {
-  win::BinaryFile in;
-  if (int rc = in.OpenRead(app.env, path)) throw win::IoError(rc);
-  read_only = in.ReadOnlyWhenOpened();
-  constexpr long kBlock = 16384;
-  std::string bytes;
-  char block[kBlock];
-  for (;;) {
-    const long got = in.Read(block, kBlock);
-    if (got < 0) throw win::IoError(in.LastError());
-    bytes.append(block, static_cast<size_t>(got));
-    // A short block is the end of the file: no read is needed to tell.
-    if (got < kBlock) break;
-  }
-  return bytes;
-}
-
 }  // namespace
 
 LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::string& resolved) {
@@ -103,24 +84,43 @@ void LocalizePage(SaveSet& set, int e) {
   if (win::RenameFile(app.env, local, temp) != 0) {
     shell::FatalBox(app, "\r\nERROR: Local file not accessible : " + local);
   }
-  bool read_only = false;
-  const std::string page = ReadAll(app, temp, read_only);
+  win::BinaryFile in;
+  if (int rc = in.OpenRead(app.env, temp)) throw win::IoError(rc);
+  const bool read_only = in.ReadOnlyWhenOpened();
   win::BinaryFile out;
   // The name was just moved aside: whatever holds it now is not the page.
   if (out.CreateNew(app.env, local) != 0)
     shell::FatalBox(app, "Unable to write localized file: " + local);
   entry.save_state = "*" + name;
-  const std::string rewritten =
-      RewritePageLinks(page, address, app.settings.RunFlags.A,
-                       [&](const std::string& link, const std::string& resolved) {
-                         return SwapLink(set, e, link, resolved);
-                       });
-  // A page that cannot be written whole ends the run like a copy that
-  // cannot; the page as it was stays in the temporary file.
-  if (out.Write(rewritten.data(), static_cast<long>(rewritten.size())) !=
-      static_cast<long>(rewritten.size())) {
-    shell::FatalBox(app, "Unable to write localized file: " + local);
+  // The page streams through: a block read, its chunks rewritten, the
+  // rewritten bytes written a block at a time. A read or write error aborts
+  // the command (the I/O error report); the page as it was stays in the
+  // temporary file. Whatever ends the rewrite early (that error, a fatal box
+  // of a transfer) removes what was written of the new page: no part of a
+  // page is left under its name.
+  try {
+    ChunkReader reader([&in](char* buffer, long count) {
+      const long got = in.Read(buffer, count);
+      if (got < 0) throw win::IoError(in.LastError());
+      return got;
+    });
+    RewritePageLinks(
+        reader, address, app.settings.RunFlags.A,
+        [&](const std::string& link, const std::string& resolved) {
+          return SwapLink(set, e, link, resolved);
+        },
+        [&out](std::string_view bytes) {
+          if (out.Write(bytes.data(), static_cast<long>(bytes.size())) !=
+              static_cast<long>(bytes.size())) {
+            throw win::IoError(out.LastError());
+          }
+        });
+  } catch (...) {
+    out.Close();
+    (void)win::DeleteFile(app.env, local);
+    throw;
   }
+  in.Close();
   out.Close();
   // The page as read just now: its open showed what DeleteFile would look for.
   (void)win::DeleteSeenFile(app.env, temp, read_only);

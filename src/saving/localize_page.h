@@ -23,10 +23,12 @@ inline constexpr const char* kRewriteTempName = "@FILE.TMP";
 LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::string& resolved);
 
 // Rewrites the saved HTML page of entry e (SaveState "-" + name) in place and
-// marks it "*". The page is moved to @FILE.TMP, rewritten under its name and
-// the temporary file deleted. Fatal boxes: the page cannot be moved ("Local
-// file not accessible"), or it cannot be written again ("Unable to write
-// localized file").
+// marks it "*". The page is moved to @FILE.TMP, streamed from there into a
+// new file under its name, and the temporary file deleted. Fatal boxes: the
+// page cannot be moved ("Local file not accessible"), or its name cannot be
+// created again ("Unable to write localized file"). Any other read or write
+// error raises win::IoError (the command ends with the I/O error report): the
+// page stays in @FILE.TMP, and no part of the new one is left under its name.
 void LocalizePage(SaveSet& set, int e);
 
 }  // namespace saving

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +235,74 @@ TEST(RewritePageLinksTest, HostilePagesEndAndRewriteOnce) {
   const std::string out = Rewrite(many, d);
   EXPECT_EQ(d.asked.size(), 5000u);
   EXPECT_NE(out.find("<A HREF=x.htm>*.</A>"), std::string::npos);
+}
+
+// Pages of lines of every length, CR runs, blanks around "=", links, BASE
+// HREF and page ends, sized to end near block edges: read block by block
+// they rewrite to the same bytes, with the same links asked about, as read
+// whole; and the rewrite goes out while the page is read, never more than a
+// few blocks behind.
+TEST(RewritePageLinksTest, StreamedPagesRewriteAsWholeOnesWithinAFewBlocks) {
+  constexpr long kBlock = ChunkReader::kBlockSize;
+  const char* pieces[] = {"<A HREF=\"page2.htm\">",
+                          "<IMG SRC = pic.gif>",
+                          "= ",
+                          "\r",
+                          "\n",
+                          "\r\n",
+                          ">",
+                          "\r\r\r\r",
+                          "BACKGROUND=pic.gif ",
+                          "<BASE HREF=\"x\">",
+                          "</BODY>",
+                          "HREF =x.htm>"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (const long size :
+       {0L, 1L, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock - 200, 3 * kBlock + 7, 5 * kBlock}) {
+    std::string page;
+    while (static_cast<long>(page.size()) < size) {
+      if (next(3) == 0) {
+        page += pieces[next(sizeof pieces / sizeof pieces[0])];
+      } else {
+        page += std::string(next(next(8) == 0 ? 700 : 40), static_cast<char>('a' + next(26)));
+      }
+    }
+    page.resize(static_cast<size_t>(size));
+    MapDecision whole;
+    MapDecision streamed;
+    whole.local = streamed.local = {{"http://s.org/a/b/page2.htm", "page20b.htm"},
+                                    {"http://s.org/a/b/pic.gif", "pic0b.gif"}};
+    const std::string expected = Rewrite(page, whole);
+    if (size > kBlock) {
+      EXPECT_NE(expected.find("page20b.htm"), std::string::npos) << "links were swapped";
+    }
+
+    size_t read = 0;
+    size_t largest_lag = 0;
+    std::string out;
+    ChunkReader reader([&](char* buffer, long count) {
+      EXPECT_EQ(count, kBlock);
+      const size_t take = std::min(page.size() - read, static_cast<size_t>(count));
+      page.copy(buffer, take, read);
+      read += take;
+      return static_cast<long>(take);
+    });
+    RewritePageLinks(reader, PageAddressOf(kPage), false, streamed.Fn(),
+                     [&](std::string_view bytes) {
+                       out += bytes;
+                       // Compared with what went out, every line end written as CR LF.
+                       if (read > out.size())
+                         largest_lag = std::max(largest_lag, read - out.size());
+                     });
+    EXPECT_EQ(out, expected) << size;
+    EXPECT_EQ(streamed.asked, whole.asked) << size;
+    EXPECT_EQ(read, page.size());
+    EXPECT_LE(largest_lag, static_cast<size_t>(2 * kBlock)) << size;
+  }
 }
 
 }  // namespace

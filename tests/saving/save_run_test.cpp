@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <set>
 
 #include "pages/signature_footer.h"
@@ -14,6 +13,8 @@
 #include "saving/localize_page.h"
 #include "saving/save_set.h"
 #include "saving/transfer.h"
+#include "shell/messages.h"
+#include "support/host_limits.h"
 #include "win/ascii.h"
 #include "win/env.h"
 
@@ -448,30 +449,46 @@ TEST(LocalizePageTest, VanishedOrBlockedPageEndsWithTheFatalBox) {
 }
 
 // A file size limit stands in for a full disk: the page fits, its rewrite
-// (one address line longer) does not. Exits 0 when the run ends with the
-// fatal box, the page as it was stays in the temporary file, and the cache
-// file of the move is still there.
-void RewriteOntoFullDisk() {
+// (one address line longer) does not, and fails after several blocks are
+// written. The command ends with the I/O error report, not the fatal box;
+// the page as it was stays in the temporary file, no part of the rewrite is
+// left under the page's name, and the cache file of the move is still there.
+TEST(LocalizePageTest, FullDiskDuringTheRewriteAbortsTheCommandWithTheIoError) {
   SaveWorld w;
-  const std::string page(3000, 'x');
+  std::string page;
+  while (page.size() < 100000) page += "<P>Some text <A HREF=\"p.htm\">again</A>\r\n";
   const int p = w.AddPage("http://s.org/p.htm", page);
-  std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit = {3010, 3010};
-  setrlimit(RLIMIT_FSIZE, &limit);
-  try {
-    w.Run("m", "/");
-  } catch (const shell::ProgramEnded&) {
-    const bool ok =
-        w.ui.boxes.back().text == "Unable to write localized file: C:\\SURFKEEP\\LOCAL.H\\p.htm" &&
-        w.ReadFile(std::string(kLocalDir) + "\\" + kRewriteTempName) == page &&
-        w.Exists(std::string(kCacheDir) + w.table[p].name.str());
-    _exit(ok ? 0 : 9);
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, page.size() + 10);
+    shell::RunCommand(w.app, [&] { w.Run("m", "/"); });
   }
-  _exit(8);
+  ASSERT_FALSE(w.ui.boxes.empty());
+  EXPECT_EQ(w.ui.boxes.back().text, "I/O error 112");
+  EXPECT_EQ(w.ui.boxes.back().caption, "Surfkeep");
+  for (const auto& box : w.ui.boxes) EXPECT_NE(box.caption, "Surfkeep ERROR") << box.text;
+  EXPECT_EQ(w.ReadFile(std::string(kLocalDir) + "\\" + kRewriteTempName), page);
+  EXPECT_FALSE(w.Exists(std::string(kLocalDir) + "\\p.htm"));
+  EXPECT_TRUE(w.Exists(std::string(kCacheDir) + w.table[p].name.str()));
 }
 
-TEST(LocalizePageTest, FullDiskDuringTheRewriteEndsWithTheFatalBox) {
-  EXPECT_EXIT(RewriteOntoFullDisk(), testing::ExitedWithCode(0), "");
+// The one failure that is fatal: the page's name cannot be made again once
+// the page was moved aside (here no descriptor is left for it).
+TEST(LocalizePageTest, NameThatCannotBeMadeAgainEndsWithTheFatalBox) {
+  SaveWorld w;
+  const int p = w.AddPage("http://s.org/p.htm", "<P>page</P>");
+  w.table[p].save_state = "-p.htm";
+  w.WriteFile(std::string(kLocalDir) + "\\p.htm", "<P>page</P>");
+  SaveSet set(w.app, w.table, w.lines);
+  // The lowest free descriptor goes to the page read; none is left after it.
+  const int next_free = ::dup(0);
+  ASSERT_GE(next_free, 0);
+  ::close(next_free);
+  {
+    testing_support::ScopedLimit no_more_files(RLIMIT_NOFILE, static_cast<rlim_t>(next_free) + 1);
+    EXPECT_THROW(LocalizePage(set, p), shell::ProgramEnded);
+  }
+  EXPECT_EQ(w.ui.boxes.back().text, "Unable to write localized file: C:\\SURFKEEP\\LOCAL.H\\p.htm");
+  EXPECT_EQ(w.ReadFile(std::string(kLocalDir) + "\\" + kRewriteTempName), "<P>page</P>");
 }
 
 // A cached file named like the rewrite's temporary file takes another name,
