@@ -79,9 +79,18 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
   };
 
   if (s.RunFlags.E) {
-    const ExactIndex exact = ReadExactIndex(app.FatFile);
-    if (exact.valid) {
-      for (const FoundRecord& r : exact.records) keep(r.name, r.type, r.address);
+    const ExactIndex exact =
+        ReadExactIndex(app.FatFile, [&keep](const NavDocument& doc, std::string_view problem) {
+          if (problem.empty()) keep(doc.name, PatternType(doc.type), doc.address);
+        });
+    if (exact.valid || exact.Records() > 0) {
+      if (s.TraceMode) {
+        app.trace.Write("\r\n");
+        app.trace.Line("exact index: " + FormatCounts(exact) +
+                       (exact.unreadable > 0 ? ", unreadable: " + std::to_string(exact.unreadable)
+                                             : std::string()) +
+                       (exact.valid ? std::string() : " (" + exact.problem + ")"));
+      }
       return;
     }
     if (s.TraceMode) app.trace.Line("exact index not possible: " + exact.problem);

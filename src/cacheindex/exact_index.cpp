@@ -1,6 +1,5 @@
 #include "cacheindex/exact_index.h"
 
-#include "cacheindex/nav_record.h"
 #include "win/files.h"
 
 namespace cacheindex {
@@ -17,50 +16,82 @@ std::string PatternType(std::string_view type) {
   return out;
 }
 
-ExactIndex ReadExactIndex(int64_t size, const ReadAt& read) {
+ExactIndex ReadExactIndex(int64_t size, const ReadAt& read, const ExactRecordSink& sink) {
   ExactIndex index;
-  bool readable = true;
-  const HashFileCheck check =
-      ReadHashFile(size, read, [&](std::string_view key, std::string_view data) {
-        if (!readable) return;
-        NavDocument doc;
-        switch (ReadNavPair(key, data, doc)) {
-          case NavPairKind::kDocument:
-            index.records.push_back(
-                {std::move(doc.name), PatternType(doc.type), std::move(doc.address)});
-            break;
-          case NavPairKind::kCacheInfo:
-            break;
-          case NavPairKind::kUnreadable:
-            readable = false;
-            break;
-        }
-      });
+  // First the whole file's structure and every pair's format, holding no
+  // record.
+  bool known = true;
+  HashFileCheck check = ReadHashFile(size, read, [&](std::string_view key, std::string_view data) {
+    if (known && NavPairFormat(key, data) == NavPairKind::kForeign) known = false;
+  });
   if (!check.valid) {
     index.problem = check.problem;
-  } else if (!readable) {
-    index.problem = "a record in an unknown format";
-  } else {
-    index.valid = true;
+    return index;
   }
-  if (!index.valid) index.records.clear();
+  if (!known) {
+    index.problem = "a record in an unknown format";
+    return index;
+  }
+  // Then the records, each handed on as it is read.
+  NavDocument doc;
+  std::string problem;
+  bool changed = false;
+  check = ReadHashFile(size, read, [&](std::string_view key, std::string_view data) {
+    if (changed) return;
+    problem.clear();
+    switch (ReadNavPair(key, data, doc, &problem)) {
+      case NavPairKind::kDocument:
+      case NavPairKind::kUnreadable:
+        ++index.by_format[static_cast<std::size_t>(doc.fields.format - 3)];
+        if (!problem.empty()) ++index.unreadable;
+        sink(doc, problem);
+        break;
+      case NavPairKind::kCacheInfo:
+        break;
+      case NavPairKind::kForeign:
+        changed = true;
+        break;
+    }
+  });
+  if (!check.valid || changed) {
+    index.problem = "the file changed while it was read";
+    return index;
+  }
+  index.valid = true;
   return index;
 }
 
-ExactIndex ReadExactIndex(win::BinaryFile& file) {
+ExactIndex ReadExactIndex(win::BinaryFile& file, const ExactRecordSink& sink) {
   const int64_t size = file.Size();
-  if (size < 0) return ExactIndex{false, "the size cannot be read", {}};
-  return ReadExactIndex(size, [&file](int64_t offset, unsigned char* buffer, long count) -> long {
-    if (!file.Seek(offset)) return -1;
-    long done = 0;
-    while (done < count) {
-      const long n = file.Read(buffer + done, count - done);
-      if (n < 0) return -1;
-      if (n == 0) break;
-      done += n;
-    }
-    return done;
-  });
+  if (size < 0) {
+    ExactIndex index;
+    index.problem = "the size cannot be read";
+    return index;
+  }
+  return ReadExactIndex(
+      size,
+      [&file](int64_t offset, unsigned char* buffer, long count) -> long {
+        if (!file.Seek(offset)) return -1;
+        long done = 0;
+        while (done < count) {
+          const long n = file.Read(buffer + done, count - done);
+          if (n < 0) return -1;
+          if (n == 0) break;
+          done += n;
+        }
+        return done;
+      },
+      sink);
+}
+
+std::string FormatCounts(const ExactIndex& index) {
+  std::string out;
+  for (std::size_t i = 0; i < index.by_format.size(); ++i) {
+    if (index.by_format[i] == 0) continue;
+    if (!out.empty()) out += ", ";
+    out += "format " + std::to_string(i + 3) + ": " + std::to_string(index.by_format[i]);
+  }
+  return out.empty() ? "no records" : out;
 }
 
 }  // namespace cacheindex

@@ -12,6 +12,7 @@
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
+#include "cacheindex/save_request.h"
 #include "navfixture.h"
 #include "pages/output_page.h"
 #include "support/test_world.h"
@@ -56,6 +57,16 @@ class CacheRunWorld {
     cacheindex::ScanCacheIndex(app, table, lines, count);
     app.FatFile.Close();
     if (app.OutputPage.IsOpen()) app.OutputPage.Close();
+  }
+
+  // The whole cache index run on the prepared files: the page written and
+  // closed, its result in count.
+  void Build(const std::string& letters) {
+    Prepare(letters);
+    cacheindex::SetFatDateText(app, "6/30/1998");
+    cacheindex::NoSaving no_saving;
+    count = -255;
+    cacheindex::BuildCacheIndex(app, count, no_saving);
   }
 
   std::vector<std::string> Names() const {

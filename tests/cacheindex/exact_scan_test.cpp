@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,171 @@ TEST(ExactIndex, EveryLiveRecordOfSeveralSessionsOnceAndNoStaleOne) {
     EXPECT_EQ(found.count(missed), 0u) << missed;
 }
 
+// The list items of a page, each from "<LI>" to its "</A>".
+std::multiset<std::string> Items(const std::string& page) {
+  std::multiset<std::string> out;
+  for (std::size_t at = page.find("<LI>"); at != std::string::npos; at = page.find("<LI>", at + 1))
+    out.insert(page.substr(at, page.find("</A>", at) - at));
+  return out;
+}
+
+// A cache of one format as the library wrote it: 300 documents (30 of them
+// replaced by newer copies under new cache file names), 12 long query
+// addresses, 8 SSL pages, 6 POST answers, and 6 documents stored and deleted
+// again. Every cache file is on disk, those of replaced and deleted records
+// too.
+struct FormatCache {
+  explicit FormatCache(int f) : format(f) {}
+  int format;
+  std::map<std::string, CacheRecord> live;
+  int serial = 0;
+
+  CacheRecord Document(const std::string& url) {
+    CacheRecord r;
+    r.url = url;
+    r.format = format;
+    r.cache_name = navfixture::CacheNameFor(static_cast<unsigned>(++serial), url);
+    r.content_length = 2000 + serial;
+    return r;
+  }
+
+  void Write(const std::filesystem::path& fat_db) {
+    std::filesystem::remove(fat_db);
+    std::vector<CacheRecord> files;
+    {
+      LibraryHashFile db(fat_db);
+      auto store = [&](const CacheRecord& r) {
+        db.Store(r);
+        live[r.url] = r;
+        files.push_back(r);
+      };
+      for (int i = 0; i < 300; ++i)
+        store(Document("http://www" + std::to_string(i % 7) + ".example.com/d" + std::to_string(i) +
+                       ".html"));
+      for (int i = 0; i < 12; ++i)
+        store(Document("http://search.example.com/q?" + std::string(140 + 40 * i, 'a' + i)));
+      for (int i = 0; i < 8; ++i) {
+        CacheRecord r = Document("https://shop.example.com/basket" + std::to_string(i));
+        r.ssl = true;
+        store(r);
+      }
+      for (int i = 0; i < 6; ++i) {
+        CacheRecord r = Document("http://forms.example.com/cgi-bin/order" + std::to_string(i));
+        r.method = navfixture::kPost;
+        store(r);
+      }
+      for (int i = 0; i < 6; ++i) {
+        const CacheRecord r = Document("http://gone.example.com/p" + std::to_string(i) + ".html");
+        db.Store(r);
+        files.push_back(r);
+      }
+      db.StoreCacheInfo(900000, static_cast<int32_t>(live.size()));
+    }
+    {
+      LibraryHashFile db(fat_db);
+      for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(db.Remove(Document("http://gone.example.com/p" + std::to_string(i) + ".html")));
+      for (int i = 0; i < 300; i += 10) {
+        const CacheRecord r = Document("http://www" + std::to_string(i % 7) + ".example.com/d" +
+                                       std::to_string(i) + ".html");
+        db.Store(r);
+        live[r.url] = r;
+        files.push_back(r);
+      }
+    }
+    for (const CacheRecord& r : files)
+      std::ofstream(navfixture::CacheFilePath(fat_db.parent_path().parent_path(), r.cache_name))
+          << "<TITLE>" << r.url.substr(0, 40) << "</TITLE>";
+  }
+};
+
+TEST(ExactIndex, FormatsThreeFourAndFiveListEveryLiveRecordOnce) {
+  SKIP_WITHOUT_LIBRARY();
+  for (int format : {3, 4, 5}) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    FormatCache cache(format);
+    ScanWorld exact, bytes;
+    exact.make_fat_db = [&](const std::filesystem::path& fat_db) { cache.Write(fat_db); };
+    bytes.make_fat_db = exact.make_fat_db;
+    std::FILE* trace = std::tmpfile();
+    ASSERT_NE(trace, nullptr);
+    exact.app.trace.SetOutput(trace);
+    exact.Build("hfgtasnbe!");
+    bytes.Build("hfgtasnb");
+    ASSERT_EQ(cache.live.size(), 326u);
+    std::string traced(1 << 16, '\0');
+    std::rewind(trace);
+    traced.resize(std::fread(traced.data(), 1, traced.size(), trace));
+    std::fclose(trace);
+    EXPECT_NE(traced.find("exact index: format " + std::to_string(format) + ": 326\r\n"),
+              std::string::npos)
+        << traced.substr(0, 200);
+    std::multiset<std::string> expected;
+    for (const auto& [url, r] : cache.live) expected.insert(url);
+    EXPECT_EQ(Listed(exact), expected);
+    EXPECT_EQ(exact.count, 326);
+    EXPECT_TRUE(exact.w.ui.boxes.empty());
+    // The byte pattern misses the SSL pages, the POST answers and the
+    // longest addresses (and finds stale copies of deleted and replaced
+    // records); the live records both find stand in both pages alike.
+    EXPECT_LT(bytes.count, exact.count);
+    const std::multiset<std::string> found = Listed(bytes);
+    for (const auto& [url, r] : cache.live) {
+      if (r.ssl || r.method == navfixture::kPost) {
+        EXPECT_EQ(found.count(url), 0u) << url;
+      }
+    }
+    const std::multiset<std::string> exact_items = Items(exact.Page());
+    int shared = 0;
+    for (const std::string& item : Items(bytes.Page())) {
+      const std::size_t href = item.find("HREF=\"") + 6;
+      if (!cache.live.count(item.substr(href, item.find('"', href) - href))) continue;
+      ++shared;
+      EXPECT_EQ(exact_items.count(item), 1u) << item.substr(0, 80);
+    }
+    EXPECT_GT(shared, 0);
+  }
+}
+
+TEST(ExactIndex, RecordsBothReadersFindGiveTheSamePageInEveryFormat) {
+  SKIP_WITHOUT_LIBRARY();
+  for (int format : {3, 4, 5}) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    auto world = [&](ScanWorld& s) {
+      s.make_fat_db = [format](const std::filesystem::path& fat_db) {
+        std::filesystem::remove(fat_db);
+        LibraryHashFile db(fat_db);
+        for (int i = 0; i < 40; ++i) {
+          CacheRecord r;
+          r.format = format;
+          r.url = "http://site" + std::to_string(i % 3) + ".example.com/page" + std::to_string(i) +
+                  (i % 5 == 0 ? ".gif" : ".html");
+          r.content_type = i % 5 == 0 ? "image/gif" : "text/html";
+          r.cache_name = navfixture::CacheNameFor(static_cast<unsigned>(i + 1), r.url);
+          r.charset = i % 2 ? "iso-8859-1" : "";
+          db.Store(r);
+          if (i != 7)
+            std::ofstream(
+                navfixture::CacheFilePath(fat_db.parent_path().parent_path(), r.cache_name))
+                << "<title>page " << i << "</title>";
+        }
+        db.StoreCacheInfo(1000, 40);
+      };
+    };
+    for (const char* letters : {"hfgtasnb", "hfgtawnbp"}) {
+      SCOPED_TRACE(letters);
+      ScanWorld exact, bytes;
+      world(exact);
+      world(bytes);
+      exact.Build(std::string(letters) + "e");
+      bytes.Build(letters);
+      EXPECT_GT(bytes.count, 0);
+      EXPECT_EQ(exact.count, bytes.count);
+      EXPECT_EQ(exact.Page(), bytes.Page());
+    }
+  }
+}
+
 TEST(ExactIndex, AFileThatIsNoHashFileIsScannedByTheBytePatternAfterABox) {
   std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> files = {
       {"records on pages without buckets", nullptr},
@@ -218,7 +384,7 @@ TEST(ExactIndex, AFileThatIsNoHashFileIsScannedByTheBytePatternAfterABox) {
                        r.url = "http://www.example.org/c.html";
                        r.cache_name = "M0000004.HTM";
                        std::string data = navfixture::EncodeData(r);
-                       data[4] = 5;  // format version 5
+                       data[4] = 6;  // format version 6
                        db.Put(navfixture::EncodeKey(r), data);
                      }});
   }

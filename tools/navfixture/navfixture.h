@@ -1,6 +1,7 @@
 // Builds Navigator user folders for tests, benchmarks and the demo: the cache
 // index file CACHE/FAT.DB with records laid out byte for byte as Navigator 3
-// for Win32 wrote them (little-endian), the cache files those records name,
+// for Win32 wrote them (little-endian), or as Communicator 4.0x (format 4) and
+// Communicator 4.5 and later (format 5) did, the cache files those records name,
 // a bookmark file and prefs.js. Writes host files directly; depends on no
 // library of the program itself.
 #pragma once
@@ -46,12 +47,19 @@ struct CacheRecord {
   std::optional<int32_t> real_content_length;  // default: content_length
   // Stored only for POST (method 1); empty: a form-data header is used.
   std::string post_headers;
+  // The record format: 3 (Navigator 2 and 3), 4 (Communicator 4.0x, the
+  // layout of 3) or 5 (Communicator 4.5 and later: one security blob in place
+  // of the key sizes, cipher and certificate, and one more string at the end).
+  int format = 3;
+  // Format 5 only: the page services address stored last (empty: length 0).
+  std::string page_services_url;
 };
 
-// The data part of a record: record size, version 3, the dates, the name, the
-// flags and lengths, method, content type, encoding, charset, the trailing
-// fields and URL length + 19 zero bytes. Throws std::invalid_argument for a
-// method other than 0, 1, 2.
+// The data part of a record: record size, format version, the dates, the
+// name, the flags and lengths (format 5: the security blob), method, content
+// type, encoding, charset, the trailing fields (format 5: the page services
+// address) and URL length + 19 zero bytes. Throws std::invalid_argument for a
+// method other than 0, 1, 2 or a format other than 3, 4, 5.
 std::string EncodeData(const CacheRecord& record);
 // The key: key size (URL length + 13), URL length + 1, the URL, a NUL,
 // int32 0. A POST key holds int32 16 and a 16-byte digest of the post data

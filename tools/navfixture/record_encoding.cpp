@@ -1,5 +1,5 @@
 // The byte layout of one cache record (data, then key) and of the internal
-// records, as Navigator 3 for Win32 stores them in FAT.DB.
+// records, as Navigator 3 for Win32 and Communicator 4 store them in FAT.DB.
 #include <stdexcept>
 
 #include "byte_writer.h"
@@ -13,7 +13,6 @@ using detail::PutByte;
 using detail::PutCountedString;
 using detail::PutInt32;
 
-constexpr int32_t kCacheFormatVersion = 3;
 // Security fields of an SSL record: key size 128, key-secret size 40.
 constexpr int32_t kSslKeySize = 128;
 constexpr int32_t kSslKeySecretSize = 40;
@@ -42,6 +41,18 @@ std::string Certificate(std::string_view url) {
   return cert;
 }
 
+// The security blob of a format 5 SSL record: a status word, the key sizes
+// and the cipher's name, then certificate bytes.
+std::string SecurityInfo(std::string_view url) {
+  std::string info;
+  PutInt32(info, 1);
+  PutInt32(info, kSslKeySize);
+  PutInt32(info, kSslKeySecretSize);
+  info.append(kSslCipher);
+  info.append(Certificate(url));
+  return info;
+}
+
 }  // namespace
 
 int32_t UtcTime(int year, int month, int day, int hour, int minute, int second) {
@@ -58,9 +69,10 @@ int32_t UtcTime(int year, int month, int day, int hour, int minute, int second) 
 
 std::string EncodeData(const CacheRecord& r) {
   if (r.method < 0 || r.method > 2) throw std::invalid_argument("method must be 0, 1 or 2");
+  if (r.format < 3 || r.format > 5) throw std::invalid_argument("format must be 3, 4 or 5");
   std::string d;
   PutInt32(d, 0);  // record size, filled in at the end
-  PutInt32(d, kCacheFormatVersion);
+  PutInt32(d, r.format);
   PutInt32(d, r.last_modified);
   PutInt32(d, r.last_accessed);
   PutInt32(d, r.expires);
@@ -74,16 +86,22 @@ std::string EncodeData(const CacheRecord& r) {
   PutInt32(d, 0);
   PutByte(d, 1);  // the name is relative to the cache folder
   PutInt32(d, r.ssl ? 1 : 0);
-  PutInt32(d, r.ssl ? kSslKeySize : 0);
-  PutInt32(d, r.ssl ? kSslKeySecretSize : 0);
-  if (r.ssl) {
+  if (r.format == 5) {
+    const std::string info = r.ssl ? SecurityInfo(r.url) : std::string();
+    PutInt32(d, static_cast<int32_t>(info.size()));
+    d.append(info);
+  } else if (r.ssl) {
+    PutInt32(d, kSslKeySize);
+    PutInt32(d, kSslKeySecretSize);
     PutCountedString(d, kSslCipher);
     const std::string cert = Certificate(r.url);
     PutInt32(d, static_cast<int32_t>(cert.size()));
     d.append(cert);
   } else {
-    PutInt32(d, 0);
-    PutInt32(d, 0);
+    PutInt32(d, 0);  // key size
+    PutInt32(d, 0);  // key-secret size
+    PutInt32(d, 0);  // cipher
+    PutInt32(d, 0);  // certificate
   }
   PutInt32(d, r.method);
   if (r.method == kPost)
@@ -97,6 +115,7 @@ std::string EncodeData(const CacheRecord& r) {
   PutCountedString(d, r.charset);
   PutByte(d, r.incomplete ? 1 : 0);
   PutInt32(d, r.real_content_length.value_or(r.content_length));
+  if (r.format == 5) PutCountedString(d, r.page_services_url);
   d.append(r.url.size() + 19, '\0');
 
   std::string size;
