@@ -49,6 +49,18 @@ void TMainWin::ScanCache1Click() {
   cacheindex::ScanCommand(app_, true, app_.settings.OptionString, saving_);
 }
 
+void TMainWin::ExportWebArchive1Click() {
+  if (!ChooseArchive) return;
+  archive::ArchiveRequest request;
+  request.out = ChooseArchive();
+  if (request.out.empty()) return;
+  ExportWebArchive(request);
+}
+
+void TMainWin::ExportWebArchive(const archive::ArchiveRequest& request) {
+  archive::ArchiveCommand(app_, app_.settings.OptionString, request);
+}
+
 void TMainWin::ScanBookmarks1Click() { bookmarks::ScanBookmarksCommand(app_); }
 
 void TMainWin::SavePages1Click() { SaveDlg.ShowModal(); }

@@ -2,8 +2,10 @@
 // buttons, and the handlers that connect them to the commands.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "archive/export_cache.h"
 #include "cacheindex/save_request.h"
 #include "forms/about_box.h"
 #include "forms/configure_dlg.h"
@@ -56,6 +58,14 @@ class TMainWin {
   void HelpUsing1Click();
   void GuideinHTML1Click();
   void AboutSurfkeep1Click();
+  // "Export web archive...": asks the front end for the archive's name
+  // (ChooseArchive; an empty answer cancels), then exports the cache.
+  void ExportWebArchive1Click();
+  // The export itself, to a name already chosen (the command line's way in).
+  void ExportWebArchive(const archive::ArchiveRequest& request);
+  // Set by the front end: the file chooser of the export, returning the host
+  // path chosen or an empty string.
+  std::function<std::string()> ChooseArchive;
 
   // Buttons.
   void ScanCacheButtonClick();

@@ -3,7 +3,7 @@
 #
 #   win < shell < pages < subsystems < forms < gui, cli
 #
-# where the subsystems (cacheindex, bookmarks, navigator, saving, setup) share
+# where the subsystems (cacheindex, archive, bookmarks, navigator, saving, setup) share
 # one layer and include each other only along the edges listed in PEERS.
 # A file may include its own folder and any folder of a lower layer. A folder
 # of SRC_DIR that has no layer here fails too, so that a new folder is never
@@ -19,7 +19,7 @@ rank() {
     win) echo 0 ;;
     shell) echo 1 ;;
     pages) echo 2 ;;
-    cacheindex | bookmarks | navigator | saving | setup) echo 3 ;;
+    cacheindex | archive | bookmarks | navigator | saving | setup) echo 3 ;;
     forms) echo 4 ;;
     gui | cli) echo 5 ;;
     *) echo "" ;;
@@ -27,8 +27,9 @@ rank() {
 }
 
 # Within the subsystem layer: who may include whom. The page commands hand
-# their pages to Navigator; a save run takes over the cache index's table.
-PEERS="cacheindex:navigator bookmarks:navigator saving:cacheindex saving:navigator"
+# their pages to Navigator; a save run takes over the cache index's table; the
+# web archive export reads the cache's records through the cache index.
+PEERS="cacheindex:navigator bookmarks:navigator saving:cacheindex saving:navigator archive:cacheindex"
 
 peer_allowed() {
   for edge in $PEERS; do

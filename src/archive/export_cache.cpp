@@ -1,0 +1,210 @@
+#include "archive/export_cache.h"
+
+#include <map>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "archive/archive_record.h"
+#include "archive/wacz_writer.h"
+#include "archive/warc_writer.h"
+#include "cacheindex/byte_reader.h"
+#include "cacheindex/cache_entry.h"
+#include "cacheindex/cache_scanner.h"
+#include "cacheindex/exact_index.h"
+#include "cacheindex/record_pattern.h"
+#include "pages/result_report.h"
+#include "pages/signature_footer.h"
+#include "shell/app.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "shell/strings.h"
+#include "win/atomic_file.h"
+#include "win/dos_time.h"
+#include "win/files.h"
+#include "win/whole_file.h"
+
+namespace archive {
+namespace {
+
+bool EndsWithNoCase(std::string_view s, std::string_view end) {
+  if (s.size() < end.size()) return false;
+  s = s.substr(s.size() - end.size());
+  for (size_t i = 0; i < end.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != end[i]) return false;
+  }
+  return true;
+}
+
+struct Found {
+  std::string name;
+  std::string type;
+  std::string address;
+};
+
+// The records of FAT.DB in file order; a second record of the same cache file
+// is dropped, the longer address of the two kept at the first place (as the
+// cache index table keeps them).
+std::vector<Found> ReadRecords(shell::App& app, std::string& reader) {
+  std::vector<Found> found;
+  std::map<std::string, size_t> by_name;
+  auto add = [&](std::string_view name, std::string_view type, std::string_view address) {
+    auto [it, fresh] = by_name.try_emplace(std::string(name), found.size());
+    if (fresh) {
+      found.push_back({std::string(name), std::string(type), std::string(address)});
+    } else if (address.size() > found[it->second].address.size()) {
+      found[it->second].address = std::string(address);
+    }
+  };
+  reader = "pattern";
+  if (app.settings.RunFlags.E) {
+    const cacheindex::ExactIndex exact = cacheindex::ReadExactIndex(app.FatFile);
+    if (exact.valid) {
+      reader = "exact";
+      for (const cacheindex::FoundRecord& r : exact.records) add(r.name, r.type, r.address);
+      return found;
+    }
+    shell::InfoBox(app, std::string(cacheindex::kExactIndexFallbackText));
+    if (!app.FatFile.Seek(0)) return found;
+  }
+  cacheindex::ByteReader bytes(
+      [&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
+  cacheindex::FindCacheRecords(bytes, [&](std::span<const cacheindex::RecordView> records) {
+    for (const cacheindex::RecordView& r : records) add(r.name, r.type, r.address);
+  });
+  return found;
+}
+
+// The protocol and type filters of the cache index page (run letters H, G,
+// F, P and L).
+bool PassesListFilters(const shell::Settings& s, const Found& r) {
+  if (r.address.find("://") == std::string::npos) return false;
+  const std::string_view scheme = std::string_view(r.address).substr(0, 3);
+  const auto letter = [&](char c) { return s.RunLetters.find(c) != std::string::npos; };
+  if (!((letter('H') && scheme == "htt") || (letter('G') && scheme == "gop") ||
+        (letter('F') && scheme == "ftp"))) {
+    return false;
+  }
+  return s.RunFlags.P || s.RunFlags.L || r.type.find("text") != std::string::npos;
+}
+
+std::string DosErrorText(int error) {
+  return error == 112 ? "the disk is full" : "DOS error " + shell::IntToText(error);
+}
+
+std::string WriteFailedText(const std::string& out, int error) {
+  return "Unable to write the web archive:\r\n\r\n" + out + "\r\n(" + DosErrorText(error) + ")";
+}
+
+}  // namespace
+
+ArchiveKind KindOf(std::string_view out) {
+  if (EndsWithNoCase(out, ".warc.gz")) return ArchiveKind::kWarc;
+  if (EndsWithNoCase(out, ".wacz")) return ArchiveKind::kWacz;
+  return ArchiveKind::kNone;
+}
+
+ArchiveResult ExportCache(shell::App& app, const std::string& letters,
+                          const ArchiveRequest& request) {
+  ArchiveResult result;
+  const ArchiveKind kind = KindOf(request.out);
+  if (kind == ArchiveKind::kNone) {
+    result.error = "A web archive is named *.warc.gz or *.wacz:\r\n\r\n" + request.out;
+    return result;
+  }
+  win::Env::ListingScope listings(app.env);
+  shell::FormNavigatorDir(app);
+  shell::ParseRunLetters(app, request.exact ? letters + "e" : letters);
+  const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
+  if (!cacheindex::FileFound(app, input)) {
+    result.error = pages::kInputNotFoundText;
+    return result;
+  }
+  if (app.FatFile.OpenRead(app.env, input) != 0) {
+    result.error = "INPUT FILE NOT ACCESSIBLE! ";
+    return result;
+  }
+  ArchiveSource source;
+  source.software = "Surfkeep " + std::string(shell::kSettingsVersion);
+  source.fat_db = app.env.FullPath(input);
+  const int64_t fat_age = win::FileAge(app.env, input);
+  source.fat_db_date =
+      fat_age < 0 ? 0
+                  : static_cast<int64_t>(win::UnpackDosDateTime(static_cast<uint32_t>(fat_age)));
+  std::vector<Found> found = ReadRecords(app, source.reader);
+  app.FatFile.Close();
+
+  WarcWriter warc;
+  warc.AddWarcinfo(source, kind == ArchiveKind::kWacz
+                               ? std::string(kWarcName)
+                               : std::string(request.out.substr(request.out.rfind('/') + 1)));
+  const std::string cache_dir = app.settings.NavigatorDir + "CACHE\\";
+  for (Found& f : found) {
+    if (request.listed && !PassesListFilters(app.settings, f)) continue;
+    ArchiveRecord r;
+    if (cacheindex::HasForbiddenNameChar(f.name) ||
+        !win::ReadWholeFile(app.env, cache_dir + f.name, r.body)) {
+      ++result.without_file;
+      continue;
+    }
+    r.address = std::move(f.address);
+    r.type = std::move(f.type);
+    r.cache_file = std::move(f.name);
+    if (source.reader == "exact") r.format = 3;
+    const std::string letter = cacheindex::ContentLetter(r.type);
+    if (letter == "t") {
+      r.title = cacheindex::PageTitleOf(app, r.body, letter);
+    }
+    warc.AddDocument(r, source);
+    ++result.archived;
+    if (result.archived % 10 == 0) {
+      app.wait.SetLine(3, "archived: " + shell::IntToText(result.archived));
+    }
+  }
+
+  std::string package;
+  if (kind == ArchiveKind::kWacz) {
+    PackageInfo info;
+    info.software = source.software;
+    info.created = request.created.value_or(source.fat_db_date);
+    info.title = "Navigator cache " + source.fat_db;
+    try {
+      package = WaczPackage(warc, info);
+    } catch (const std::runtime_error& e) {
+      result.error = "Unable to make the web archive:\r\n\r\n" + std::string(e.what());
+      return result;
+    }
+  }
+  const std::string& bytes = kind == ArchiveKind::kWacz ? package : warc.bytes();
+  win::AtomicFile file;
+  int rc = file.Create(std::filesystem::path(request.out));
+  if (rc == 0) rc = file.Write(bytes);
+  if (rc == 0) rc = file.Commit();
+  if (rc != 0) {
+    file.Discard();
+    result.error = WriteFailedText(request.out, rc);
+  }
+  return result;
+}
+
+std::string ArchiveResultText(const ArchiveResult& result, const std::string& out) {
+  return shell::IntToText(result.archived) + " documents archived, " +
+         shell::IntToText(result.without_file) + " without a cache file.\r\n\r\n" + out;
+}
+
+void ArchiveCommand(shell::App& app, const std::string& letters, const ArchiveRequest& request) {
+  app.wait.Show();
+  app.wait.SetLine(2, "exporting web archive");
+  const ArchiveResult result = ExportCache(app, letters, request);
+  app.wait.Close();
+  if (!result.error.empty()) {
+    shell::ErrorBox(app, result.error);
+    return;
+  }
+  app.ui.MessageBox(ArchiveResultText(result, request.out), pages::kResultCaption,
+                    shell::Icon::Information, shell::Buttons::Ok);
+}
+
+}  // namespace archive

@@ -1,0 +1,232 @@
+#include "archive/export_cache.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "archive/digest.h"
+#include "support/host_limits.h"
+#include "support/navigator_world.h"
+#include "warc_reading.h"
+#include "win/whole_file.h"
+
+namespace archive {
+namespace {
+
+namespace fs = std::filesystem;
+using archive_test::ReadWarc;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files of a zip, by name.
+std::map<std::string, std::string> Unzip(const fs::path& p, std::map<std::string, int>* methods) {
+  std::map<std::string, std::string> files;
+  int error = 0;
+  zip_t* z = zip_open(p.c_str(), ZIP_RDONLY, &error);
+  if (z == nullptr) return files;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+    std::string bytes(st.size, '\0');
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+    zip_fread(f, bytes.data(), st.size);
+    zip_fclose(f);
+    files[st.name] = bytes;
+    if (methods != nullptr) (*methods)[st.name] = st.comp_method;
+  }
+  zip_close(z);
+  return files;
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  nav_world::NavigatorWorld w;
+  fs::path out_dir = w.prefix() / "out";
+
+  void SetUp() override { fs::create_directories(out_dir); }
+
+  navfixture::Profile Mixed() {
+    navfixture::Profile p;
+    p.fat_options.hash_file = true;  // readable by both readers
+    auto add = [&](std::string url, std::string type, std::string body) {
+      navfixture::CacheRecord r;
+      r.url = std::move(url);
+      r.content_type = std::move(type);
+      r.cache_name = navfixture::CacheNameFor(static_cast<unsigned>(p.records.size() + 1), r.url);
+      p.records.push_back(r);
+      if (!body.empty()) p.cache_files.push_back({r.cache_name, std::move(body)});
+    };
+    add("http://www.example.com/", "text/html", navfixture::HtmlPage("Home", "<IMG SRC=a.gif>"));
+    add("http://www.example.com/a.gif", "image/gif", std::string("GIF89a\0\x01", 8));
+    add("ftp://ftp.example.com/pub/readme.txt", "text/plain", "read me");
+    add("http://www.example.com/gone.html", "text/html", "");  // no cache file
+    return p;
+  }
+
+  ArchiveResult Export(const std::string& name, bool listed = false, bool exact = false,
+                       const std::string& letters = "hgtasnb") {
+    ArchiveRequest request;
+    request.out = (out_dir / name).string();
+    request.listed = listed;
+    request.exact = exact;
+    return ExportCache(w.app, letters, request);
+  }
+};
+
+TEST_F(ExportTest, EveryRecordWithItsCacheFileBecomesAResourceRecord) {
+  navfixture::Profile p = Mixed();
+  w.WriteNavigator(p);
+  for (const bool exact : {false, true}) {
+    const ArchiveResult r = Export("all.warc.gz", false, exact);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.archived, 3);
+    EXPECT_EQ(r.without_file, 1);
+    const auto records = ReadWarc(Slurp(out_dir / "all.warc.gz"));
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_NE(records[0].block.find(exact ? "reader: exact" : "reader: pattern"),
+              std::string::npos);
+    std::map<std::string, std::string> blocks;
+    for (int i = 0; i < 3; ++i) {
+      const auto& res = records[1 + 2 * i];
+      EXPECT_EQ(res.headers.at("WARC-Type"), "resource");
+      blocks[res.headers.at("WARC-Target-URI")] = res.block;
+      // The date of FAT.DB, as the records read here carry none.
+      EXPECT_EQ(res.headers.at("WARC-Date"), "1998-06-01T12:00:00Z");
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(blocks[p.records[i].url], p.cache_files[i].bytes);
+  }
+  EXPECT_EQ(w.ui.boxes.size(), 0u);
+  EXPECT_EQ(w.Names("C:\\NETSCAPE\\CACHE").size(), p.cache_files.size() + 1);
+}
+
+TEST_F(ExportTest, ListedTakesOnlyWhatTheCacheIndexPageLists) {
+  w.WriteNavigator(Mixed());
+  // Letters h, no f, no p: the FTP text and the picture are left out.
+  ArchiveResult r = Export("listed.warc.gz", true);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.archived, 1);
+  EXPECT_EQ(r.without_file, 1);
+  auto records = ReadWarc(Slurp(out_dir / "listed.warc.gz"));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].headers.at("WARC-Target-URI"), "http://www.example.com/");
+  // With letters p and f they come in.
+  r = Export("listed2.warc.gz", true, false, "hfptasnb");
+  EXPECT_EQ(r.archived, 3);
+}
+
+TEST_F(ExportTest, CacheFilesThatAreNoRegularFilesAreCounted) {
+  navfixture::Profile p = Mixed();
+  w.WriteNavigator(p);
+  const fs::path page = w.Host("C:\\NETSCAPE\\CACHE\\" + p.cache_files[0].name);
+  const fs::path picture = w.Host("C:\\NETSCAPE\\CACHE\\" + p.cache_files[1].name);
+  ASSERT_TRUE(fs::remove(page));
+  fs::create_directory(page);  // a folder in its place
+  ASSERT_TRUE(fs::remove(picture));
+  ASSERT_EQ(mkfifo(picture.c_str(), 0644), 0);  // a FIFO never written
+  const ArchiveResult r = Export("odd.warc.gz");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.archived, 1);
+  EXPECT_EQ(r.without_file, 3);
+  EXPECT_TRUE(fs::is_fifo(picture));
+}
+
+TEST_F(ExportTest, APackageHoldsTheWarcStoredItsIndexPagesAndDescription) {
+  w.WriteNavigator(Mixed());
+  ArchiveRequest request;
+  request.out = (out_dir / "cache.wacz").string();
+  w.app.settings.OptionString = "hfgtasnb";
+  ArchiveCommand(w.app, "hfgtasnb", request);
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text,
+            "3 documents archived, 1 without a cache file.\r\n\r\n" + request.out);
+  std::map<std::string, int> methods;
+  auto files = Unzip(request.out, &methods);
+  ASSERT_EQ(files.size(), 5u);
+  EXPECT_EQ(methods["archive/data.warc.gz"], ZIP_CM_STORE);
+  const auto records = ReadWarc(files["archive/data.warc.gz"]);
+  ASSERT_EQ(records.size(), 7u);
+  EXPECT_NE(records[0].headers.at("WARC-Filename"), "");
+
+  const auto gif = std::find_if(records.begin(), records.end(), [](const auto& r) {
+    return r.headers.at("WARC-Type") == "resource" &&
+           r.headers.at("WARC-Target-URI") == "http://www.example.com/a.gif";
+  });
+  ASSERT_NE(gif, records.end());
+  const std::string& cdx = files["indexes/index.cdx"];
+  // Sorted: the FTP address (its own key) before the com,example keys.
+  EXPECT_EQ(cdx.substr(0, cdx.find(' ')), "com,example)/");
+  EXPECT_NE(cdx.find("com,example)/a.gif 19980601120000 {\"url\":\"http://www.example.com/a.gif\","
+                     "\"mime\":\"image/gif\",\"digest\":\"" +
+                     WarcDigest(std::string("GIF89a\0\x01", 8)).substr(5) + "\",\"length\":\"" +
+                     std::to_string(gif->length) + "\",\"offset\":\"" +
+                     std::to_string(gif->offset) + "\",\"filename\":\"data.warc.gz\"}\n"),
+            std::string::npos)
+      << cdx;
+  // The page list: its header, then the one HTML document with its title.
+  EXPECT_TRUE(std::regex_match(
+      files["pages/pages.jsonl"],
+      std::regex("\\{\"format\":\"json-pages-1\\.0\",\"id\":\"pages\",\"title\":\"All Pages\"\\}\n"
+                 "\\{\"id\":\"[a-z2-7]{16}\",\"url\":\"http://www\\.example\\.com/\","
+                 "\"ts\":\"1998-06-01T12:00:00Z\",\"title\":\"Home\"\\}\n")))
+      << files["pages/pages.jsonl"];
+  const std::string& package = files["datapackage.json"];
+  for (const char* name : {"archive/data.warc.gz", "indexes/index.cdx", "pages/pages.jsonl"}) {
+    EXPECT_NE(package.find("\"path\": \"" + std::string(name) + "\",\n      \"hash\": \"" +
+                           Sha256Digest(files[name]) +
+                           "\",\n      \"bytes\": " + std::to_string(files[name].size()) + "\n"),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_NE(package.find("\"wacz_version\": \"1.1.1\""), std::string::npos);
+  EXPECT_NE(package.find("\"created\": \"1998-06-01T12:00:00Z\""), std::string::npos);
+  EXPECT_NE(files["datapackage-digest.json"].find(Sha256Digest(package)), std::string::npos);
+
+  // The same cache gives the same bytes, whatever the time zone.
+  const std::string first = Slurp(request.out);
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  ArchiveCommand(w.app, "hfgtasnb", request);
+  unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(Slurp(request.out), first);
+}
+
+TEST_F(ExportTest, AFullDiskLeavesNoArchiveAndReportsAnError) {
+  w.WriteNavigator(Mixed());
+  ArchiveRequest request;
+  request.out = (out_dir / "full.wacz").string();
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 1000);
+    ArchiveCommand(w.app, "hfgtasnb", request);
+  }
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
+  EXPECT_NE(w.ui.boxes[0].text.find("the disk is full"), std::string::npos) << w.ui.boxes[0].text;
+  EXPECT_EQ(w.app.ErrorReports, 1);
+  EXPECT_TRUE(fs::is_empty(out_dir));
+}
+
+TEST_F(ExportTest, MissingInputAndUnwritableOutputAreErrors) {
+  ArchiveResult r = Export("none.wacz");
+  EXPECT_EQ(r.error, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
+  w.WriteNavigator(Mixed());
+  ArchiveRequest request;
+  request.out = (out_dir / "missing" / "x.warc.gz").string();
+  r = ExportCache(w.app, "hgtasnb", request);
+  EXPECT_NE(r.error.find("Unable to write the web archive"), std::string::npos);
+  request.out = (out_dir / "x.zip").string();
+  EXPECT_NE(ExportCache(w.app, "h", request).error, "");
+  EXPECT_TRUE(fs::is_empty(out_dir));
+}
+
+}  // namespace
+}  // namespace archive
