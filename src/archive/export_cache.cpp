@@ -40,8 +40,9 @@ bool EndsWithNoCase(std::string_view s, std::string_view end) {
 
 struct Found {
   std::string name;
-  std::string type;
+  std::string type;  // as stored
   std::string address;
+  cacheindex::NavRecordFields fields;
 };
 
 // The records of FAT.DB in file order; a second record of the same cache file
@@ -50,29 +51,36 @@ struct Found {
 std::vector<Found> ReadRecords(shell::App& app, std::string& reader) {
   std::vector<Found> found;
   std::map<std::string, size_t> by_name;
-  auto add = [&](std::string_view name, std::string_view type, std::string_view address) {
+  auto add = [&](std::string_view name, std::string_view type, std::string_view address,
+                 const cacheindex::NavRecordFields& fields) {
     auto [it, fresh] = by_name.try_emplace(std::string(name), found.size());
     if (fresh) {
-      found.push_back({std::string(name), std::string(type), std::string(address)});
+      found.push_back({std::string(name), std::string(type), std::string(address), fields});
     } else if (address.size() > found[it->second].address.size()) {
       found[it->second].address = std::string(address);
     }
   };
   reader = "pattern";
   if (app.settings.RunFlags.E) {
-    const cacheindex::ExactIndex exact = cacheindex::ReadExactIndex(app.FatFile);
+    // A record of a known format that does not parse names no document.
+    const cacheindex::ExactIndex exact = cacheindex::ReadExactIndex(
+        app.FatFile, [&](const cacheindex::NavDocument& doc, std::string_view problem) {
+          if (problem.empty()) add(doc.name, doc.type, doc.address, doc.fields);
+        });
     if (exact.valid) {
       reader = "exact";
-      for (const cacheindex::FoundRecord& r : exact.records) add(r.name, r.type, r.address);
       return found;
     }
+    // Records handed on before the file turned out invalid are read again.
+    found.clear();
+    by_name.clear();
     shell::InfoBox(app, std::string(cacheindex::kExactIndexFallbackText));
     if (!app.FatFile.Seek(0)) return found;
   }
   cacheindex::ByteReader bytes(
       [&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
   cacheindex::FindCacheRecords(bytes, [&](std::span<const cacheindex::RecordView> records) {
-    for (const cacheindex::RecordView& r : records) add(r.name, r.type, r.address);
+    for (const cacheindex::RecordView& r : records) add(r.name, r.type, r.address, {});
   });
   return found;
 }
@@ -87,7 +95,8 @@ bool PassesListFilters(const shell::Settings& s, const Found& r) {
         (letter('F') && scheme == "ftp"))) {
     return false;
   }
-  return s.RunFlags.P || s.RunFlags.L || r.type.find("text") != std::string::npos;
+  return s.RunFlags.P || s.RunFlags.L ||
+         cacheindex::PatternType(r.type).find("text") != std::string::npos;
 }
 
 std::string DosErrorText(int error) {
@@ -152,8 +161,18 @@ ArchiveResult ExportCache(shell::App& app, const std::string& letters,
     r.address = std::move(f.address);
     r.type = std::move(f.type);
     r.cache_file = std::move(f.name);
-    if (source.reader == "exact") r.format = 3;
-    const std::string letter = cacheindex::ContentLetter(r.type);
+    const cacheindex::NavRecordFields& fields = f.fields;
+    r.format = fields.format;
+    r.method = fields.method == 1 || fields.post ? "POST" : fields.method == 2 ? "HEAD" : "GET";
+    r.secure = fields.secure;
+    // The stored dates are unsigned 32-bit counts of seconds.
+    r.last_modified = static_cast<uint32_t>(fields.last_modified);
+    r.last_accessed = static_cast<uint32_t>(fields.last_accessed);
+    r.expires = static_cast<uint32_t>(fields.expires);
+    r.content_length = static_cast<uint32_t>(fields.content_length);
+    r.charset = fields.charset;
+    r.encoding = fields.encoding;
+    const std::string letter = cacheindex::ContentLetter(cacheindex::PatternType(r.type));
     if (letter == "t") {
       r.title = cacheindex::PageTitleOf(app, r.body, letter);
     }
