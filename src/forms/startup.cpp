@@ -1,15 +1,27 @@
 #include "forms/startup.h"
 
 #include "forms/main_win.h"
+#include "forms/shipped_files.h"
 #include "pages/icon.h"
 #include "shell/settings.h"
 
 namespace forms {
 
+void PrepareProgramDir(shell::App& app, const std::filesystem::path& exe) {
+  const std::filesystem::path host = app.env.ToHost(app.settings.ProgramDir);
+  if (host.empty()) return;
+  std::error_code ec;
+  if (!exe.empty() && std::filesystem::equivalent(host, exe.parent_path(), ec)) return;
+  std::filesystem::create_directories(host, ec);
+  if (!exe.empty()) CopyMissingShippedFiles(ShippedFilesDir(exe), host);
+}
+
 namespace {
 
 // The help files are looked for here after ProgramDir.
 constexpr const char* kWindowsDir = "C:\\WINDOWS\\";
+// The program folder of a program installed on the system.
+constexpr const char* kUserProgramDir = "C:\\SURFKEEP\\";
 
 std::string FormProgramDir(shell::App& app, const std::string& program_dir,
                            const std::filesystem::path& exe) {
@@ -22,7 +34,15 @@ std::string FormProgramDir(shell::App& app, const std::string& program_dir,
   }
   std::string dos = exe.empty() ? std::string() : app.env.FromHost(exe);
   if (dos.empty()) return "cannot map the program's own path into the prefix";
-  app.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
+  if (win::Env::SplitDrive(dos).first == 'Z') {
+    // Installed on the system (outside every drive but Z:, which maps the
+    // host's root): one program folder per environment, in its C: drive,
+    // never beside the binary.
+    app.settings.ProgramDir = kUserProgramDir;
+    PrepareProgramDir(app, exe);
+  } else {
+    app.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
+  }
   return "";
 }
 

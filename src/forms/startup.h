@@ -17,10 +17,18 @@ namespace forms {
 
 // The trace flag from argument 1 and ProgramDir: program_dir when one is given
 // (as a full DOS path ending with a backslash), else the folder of the running
-// program, whose host path is exe. Returns an empty text, or what keeps the
+// program, whose host path is exe, when it lies on a drive of the environment
+// other than Z: (a program installed into the prefix), else C:\SURFKEEP\ (a
+// program installed on the system, whose own folder is nobody's to write),
+// prepared with PrepareProgramDir. Returns an empty text, or what keeps the
 // program from starting.
 std::string StartUp(shell::App& app, const std::string& program_dir,
                     const std::filesystem::path& exe);
+
+// Makes the program folder ProgramDir when it is not the folder of the binary
+// at exe, and copies into it the shipped files it lacks (from exe's folder,
+// else the installed share folder).
+void PrepareProgramDir(shell::App& app, const std::filesystem::path& exe);
 
 // surfkico.gif in ProgramDir (once the front end has made the folder it was
 // given).

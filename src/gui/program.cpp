@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gui/shipped_files.h"
 #include "gui/window_frame.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -72,16 +71,15 @@ int GuiProgram::Start() {
     return 2;
   }
   if (!options_.program_dir.empty()) {
-    // A program folder of the user's choice gets the shipped files it lacks.
-    std::filesystem::path host = env_.ToHost(app_.settings.ProgramDir);
-    std::error_code ec;
-    std::filesystem::create_directories(host, ec);
-    CopyMissingShippedFiles(ShippedFilesDir(exe_), host);
+    // A program folder of the user's choice is made and gets the shipped
+    // files it lacks.
+    forms::PrepareProgramDir(app_, exe_);
   }
   forms::WriteProgramIcon(app_);
   // 3. The application's title and help file; the environment's services.
   QApplication::setApplicationName(QString::fromLatin1(shell::kAppTitle));
-  QGuiApplication::setDesktopFileName(QStringLiteral("surfkeep"));  // the installed entry
+  QGuiApplication::setDesktopFileName(
+      QStringLiteral("org.example.Surfkeep"));  // the installed entry
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/surfkeep/surfkeep.png")));
   services_ = std::make_unique<forms::ProgramServices>(app_, help_window_);
   // Programs the window starts are collected when they end.

@@ -219,24 +219,27 @@ TEST_F(SurfkeepCliTest, CommandsEndingWithAnErrorReportExitWith3) {
   alarm(0);
 }
 
-TEST_F(SurfkeepCliTest, ProgramDirIsTheBinarysOwnFolder) {
-  // A copy inside drive_c is found through C:, one elsewhere through Z:.
+TEST_F(SurfkeepCliTest, ProgramDirIsTheBinarysOwnFolderInsideThePrefixElseDriveC) {
+  // A copy inside drive_c keeps its folder, found through C:; one elsewhere
+  // (reached only through Z:, as a system install is) writes its settings
+  // into the prefix's C:\SURFKEEP\ and nothing beside itself.
   fs::path inside = prefix / "drive_c" / "Apps" / "Surf Keep" / "surfkeep-cli";
   fs::path outside = tmp.path() / "bin" / "surfkeep-cli";
   for (const fs::path& p : {inside, outside}) {
     fs::create_directories(p.parent_path());
     fs::copy_file(SURFKEEP_CLI, p);
     fs::permissions(p, fs::perms::owner_exec, fs::perm_options::add);
+    fs::remove_all(prefix / "drive_c" / "SURFKEEP");
     Result r = Run({"--prefix", prefix.string(), "save-options"}, Out::Capture, p.string());
     EXPECT_EQ(r.code, 0) << r.err;
-    std::string saved = Slurp(p.parent_path() / "Surfkeep.CFG");
+    const fs::path folder = p == inside ? p.parent_path() : prefix / "drive_c" / "SURFKEEP";
+    std::string saved = Slurp(folder / "Surfkeep.CFG");
     std::string wcp = saved.substr(saved.find("WCP="), saved.find("\r\nOPT=") - saved.find("WCP="));
-    if (p == inside) {
-      EXPECT_EQ(wcp, "WCP=C:\\Apps\\Surf Keep\\");
-    } else {
-      std::string expected = "WCP=Z:" + fs::canonical(p.parent_path()).string() + "/";
-      for (char& c : expected) c = c == '/' ? '\\' : c;
-      EXPECT_EQ(wcp, expected);
+    EXPECT_EQ(wcp, p == inside ? "WCP=C:\\Apps\\Surf Keep\\" : "WCP=C:\\SURFKEEP\\");
+    EXPECT_TRUE(fs::exists(folder / "surfkico.gif"));
+    if (p == outside) {
+      EXPECT_EQ(std::distance(fs::directory_iterator(p.parent_path()), fs::directory_iterator()), 1)
+          << "nothing beside the binary";
     }
   }
 }

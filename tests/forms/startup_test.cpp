@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cacheindex/scan_command.h"
 #include "support/test_world.h"
@@ -36,6 +37,43 @@ TEST(StartUpTest, ProgramDirFromTheOptionOrTheProgramsOwnPath) {
     EXPECT_EQ(forms::StartUp(w.app, c.program_dir, exe), c.error);
     EXPECT_EQ(w.app.settings.ProgramDir, c.program_dir_formed);
   }
+}
+
+// A program installed on the system (here a fake /usr outside the prefix,
+// reached only through Z:) keeps its folder in the environment's C: drive:
+// made on first use, filled with the shipped files it lacks from the
+// installed share folder, and nothing is written beside the binary.
+TEST(StartUpTest, AProgramOutsideThePrefixKeepsItsFolderOnDriveC) {
+  TestWorld w("C:\\ELSE\\");
+  testing_support::TempDir usr;
+  namespace fs = std::filesystem;
+  auto put = [](const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  };
+  const fs::path exe = usr.path() / "bin" / "surfkeep-cli";
+  put(exe, "program");
+  put(usr.path() / "share/surfkeep/Surfkeep.hlp", "help map");
+  put(usr.path() / "share/surfkeep/bkground.jpg", "paper");
+  put(usr.path() / "share/surfkeep/help/surfkeep/contents.htm", "contents");
+  ASSERT_FALSE(w.Exists("C:\\SURFKEEP"));
+
+  w.app.settings.ProgramDir.clear();
+  ASSERT_EQ(forms::StartUp(w.app, "", exe), "");
+  EXPECT_EQ(w.app.settings.ProgramDir, "C:\\SURFKEEP\\");
+  forms::WriteProgramIcon(w.app);
+  EXPECT_EQ(win::FileSize(w.env, "C:\\SURFKEEP\\surfkico.gif"), 351);
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\Surfkeep.hlp"), "help map");
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\help\\surfkeep\\contents.htm"), "contents");
+  EXPECT_EQ(std::distance(fs::directory_iterator(exe.parent_path()), fs::directory_iterator()), 1)
+      << "nothing beside the binary";
+
+  // A later start copies only what is missing; the user's own files stay.
+  w.WriteFile("C:\\SURFKEEP\\bkground.jpg", "my paper");
+  fs::remove(w.env.ToHost("C:\\SURFKEEP\\Surfkeep.hlp"));
+  ASSERT_EQ(forms::StartUp(w.app, "", exe), "");
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\Surfkeep.hlp"), "help map");
+  EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\bkground.jpg"), "my paper");
 }
 
 TEST(StartUpTest, TraceFlagFromArgumentOneAndTheIconInProgramDir) {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "gui/shipped_files.h"
+#include "forms/shipped_files.h"
 #include "gui_world.h"
 #include "support/test_world.h"
 
@@ -44,12 +44,12 @@ TEST(ParseGuiOptions, TakesOptionsThenUpToFourArguments) {
 TEST(ShippedFiles, AreCopiedWhereMissingAndNeverReplaced) {
   testing_support::TempDir to;
   std::filesystem::path from = gui_testing::AssetDir();
-  ASSERT_EQ(gui::ShippedFilesDir(from / "surfkeep"), from);
+  ASSERT_EQ(forms::ShippedFilesDir(from / "surfkeep"), from);
   {
     std::ofstream mine(to.path() / "webguide.htm");
     mine << "my own guide";
   }
-  int copied = gui::CopyMissingShippedFiles(from, to.path());
+  int copied = forms::CopyMissingShippedFiles(from, to.path());
   EXPECT_GT(copied, 4);
   for (const char* name : {"Surfkeep.hlp", "WINHELP.HLP", "bkground.jpg",
                            "help/surfkeep/contents.htm", "help/winhelp/contents.htm"}) {
@@ -59,7 +59,7 @@ TEST(ShippedFiles, AreCopiedWhereMissingAndNeverReplaced) {
   std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "my own guide");
   EXPECT_FALSE(std::filesystem::exists(to.path() / "CMakeLists.txt")) << "only shipped files";
-  EXPECT_EQ(gui::CopyMissingShippedFiles(from, to.path()), 0);
+  EXPECT_EQ(forms::CopyMissingShippedFiles(from, to.path()), 0);
 }
 
 TEST(GuiProgram, StartUpWritesTheIconAndSetsTheTraceFlag) {

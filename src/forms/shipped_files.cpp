@@ -1,14 +1,33 @@
-#include "gui/shipped_files.h"
+#include "forms/shipped_files.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
-namespace gui {
+#include "win/atomic_file.h"
+
+namespace forms {
 
 namespace fs = std::filesystem;
 
 namespace {
+
 // The file that marks a folder of shipped files.
 constexpr const char* kMarker = "Surfkeep.hlp";
+
+// Copies source to a new file target, through a temporary of its own; an
+// existing target is kept.
+bool CopyWhole(const fs::path& source, const fs::path& target) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  win::AtomicFile out;
+  if (out.Create(target) != 0 || out.Write(bytes) != 0) return false;
+  return out.Commit(/*replace=*/false) == 0;
+}
+
 }  // namespace
 
 fs::path ShippedFilesDir(const fs::path& exe) {
@@ -37,11 +56,12 @@ int CopyMissingShippedFiles(const fs::path& from, const fs::path& to) {
     std::error_code file_ec;
     fs::path source = from / rel;
     fs::path target = to / rel;
-    if (!fs::is_regular_file(source, file_ec) || fs::exists(target, file_ec)) continue;
+    if (!fs::is_regular_file(source, file_ec) || fs::exists(fs::symlink_status(target, file_ec)))
+      continue;
     fs::create_directories(target.parent_path(), file_ec);
-    if (fs::copy_file(source, target, fs::copy_options::skip_existing, file_ec)) ++copied;
+    if (CopyWhole(source, target)) ++copied;
   }
   return copied;
 }
 
-}  // namespace gui
+}  // namespace forms
