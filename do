@@ -8,7 +8,7 @@ set -eu
 
 cd "$(dirname "$0")"
 
-PACKAGES="build-essential cmake libgtest-dev libgmock-dev pkg-config qt6-base-dev xvfb xauth libbenchmark-dev attr libdb1-compat desktop-file-utils chromium zlib1g-dev libzip-dev libssl-dev"
+PACKAGES="build-essential cmake libgtest-dev libgmock-dev pkg-config qt6-base-dev xvfb xauth libbenchmark-dev attr libdb1-compat desktop-file-utils chromium zlib1g-dev libzip-dev libssl-dev dpkg-dev file help2man lintian appstream"
 JOBS=${SURFKEEP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 say() { printf '%s\n' "do: $*" >&2; }

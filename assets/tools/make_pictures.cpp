@@ -1,11 +1,13 @@
 // Draws the pictures that ship with the program: the product picture of the
 // main window (400 x 128, and 800 x 256 as product@2x.png for screens of
 // twice the density), the tiling background paper of the generated pages
-// (bkground.jpg) and the program's icon. Everything is computed here, so the
+// (bkground.jpg) and the program's icon (surfkeep.png, and the desktop's
+// icon theme in icons/hicolor/). Everything is computed here, so the
 // pictures can be made again at any time:
 //
 //   surfkeep-make-pictures OUTPUT_DIR
 #include <QColor>
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -196,6 +198,15 @@ int main(int argc, char** argv) {
   ok = Save(ProductPicture(2), out + "product@2x.png", "PNG") && ok;
   ok = Save(BackgroundPaper(), out + "bkground.jpg", "JPEG", 90) && ok;
   ok = Save(Icon(64), out + "surfkeep.png", "PNG") && ok;
-  ok = Save(Icon(256), out + "surfkeep-256.png", "PNG") && ok;
+  // The desktop's icon theme, at the sizes its folders hold.
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString dir = out + QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+    if (!QDir().mkpath(dir)) {
+      std::fprintf(stderr, "cannot make %s\n", qPrintable(dir));
+      ok = false;
+      continue;
+    }
+    ok = Save(Icon(size), dir + QStringLiteral("/surfkeep.png"), "PNG") && ok;
+  }
   return ok ? 0 : 1;
 }

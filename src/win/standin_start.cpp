@@ -125,10 +125,16 @@ bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& servi
 
 bool ServeProgmanOnDemand(const Env& env, const std::filesystem::path& self,
                           const std::filesystem::path& build_path, int idle_exit_seconds) {
+  // An installed package keeps its stand-ins in <bin>/../lib/surfkeep.
+  std::filesystem::path packaged;
+  if (!self.empty()) {
+    packaged =
+        (self.parent_path() / ".." / "lib" / "surfkeep" / "surfkeep-progman").lexically_normal();
+  }
   return ServeOnDemand(
       env.Prefix(), "PROGMAN", "PROGMAN",
       StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
-                        {env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), build_path}),
+                        {packaged, env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), build_path}),
       idle_exit_seconds);
 }
 

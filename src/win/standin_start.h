@@ -43,6 +43,7 @@ bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& servi
 // The environment's Program Manager on demand: when nothing serves PROGMAN,
 // its stand-in is started, the one beside the running program self
 // (surfkeep-progman, or PROGMAN.EXE on a distribution medium), else the
+// package's private one in <self's folder>/../lib/surfkeep, else the
 // prefix's own PROGMAN.EXE in its Windows folder (an installation puts it
 // there), else build_path; SURFKEEP_PROGMAN_STANDIN names another, or none
 // when empty. It ends after idle_exit_seconds without a message.

@@ -30,6 +30,18 @@ namespace {
 
 constexpr int kProgmanIdleSeconds = 900;
 
+constexpr const char* kHelp =
+    "Usage: surfkeep-setup [--prefix DIR] [--program DOSPATH] [--cwd DOSPATH]"
+    " [--answer yes|no|cancel]... [ARG1]\n\n"
+    "The Surfkeep installer's window: installs Surfkeep from a distribution medium\n"
+    "into the environment, or uninstalls it.\n"
+    "  --prefix DIR          the environment (default: $SURFKEEP_PREFIX, else\n"
+    "                        ~/.local/share/surfkeep)\n"
+    "  --program DOSPATH     the setup program's DOS path (default: this binary's)\n"
+    "  --cwd DOSPATH         the current folder at start (default: the host's)\n"
+    "  --answer ANSWER       answers the boxes in order, for runs without a user\n"
+    "  ARG1                  setup's own command-line argument\n";
+
 int Usage(const std::string& message) {
   std::fprintf(stderr,
                "surfkeep-setup: %s\nusage: surfkeep-setup [--prefix DIR] [--program DOSPATH]"
@@ -54,6 +66,13 @@ QMessageBox::StandardButton ButtonOf(int answer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt starts, so that the usage needs no display.
+  for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+  }
   QApplication qapp(argc, argv);
   std::string prefix, program, cwd, argument;
   std::deque<int> answers;
