@@ -38,6 +38,9 @@ ensure_packages() {
       *) missing="$missing $p" ;;
     esac
   done
+  # The web archive tests install their readers with npm; a Node.js from
+  # elsewhere than Debian's packages (with its own npm) serves as well.
+  command -v npm >/dev/null 2>&1 || missing="$missing nodejs npm"
   [ -z "$missing" ] && return 0
   say "installing missing Debian packages:$missing"
   if ! have_package_lists; then

@@ -99,6 +99,43 @@ bool PassesListFilters(const shell::Settings& s, const Found& r) {
          cacheindex::PatternType(r.type).find("text") != std::string::npos;
 }
 
+// A title as a browser shows it: the character references of HTML (&amp;,
+// &lt;, &gt;, &quot;, &#NNN; up to 255) read, the rest kept.
+std::string TitleText(std::string_view html) {
+  static const std::pair<std::string_view, char> kNamed[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+  std::string out;
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '&') {
+      bool done = false;
+      for (const auto& [name, c] : kNamed) {
+        if (html.substr(i, name.size()) == name) {
+          out.push_back(c);
+          i += name.size() - 1;
+          done = true;
+          break;
+        }
+      }
+      if (done) continue;
+      if (html.substr(i, 2) == "&#") {
+        size_t j = i + 2;
+        unsigned value = 0;
+        while (j < html.size() && j < i + 6 && html[j] >= '0' && html[j] <= '9') {
+          value = value * 10 + static_cast<unsigned>(html[j] - '0');
+          ++j;
+        }
+        if (j > i + 2 && j < html.size() && html[j] == ';' && value >= 32 && value <= 255) {
+          out.push_back(static_cast<char>(value));
+          i = j;
+          continue;
+        }
+      }
+    }
+    out.push_back(html[i]);
+  }
+  return out;
+}
+
 std::string DosErrorText(int error) {
   return error == 112 ? "the disk is full" : "DOS error " + shell::IntToText(error);
 }
@@ -174,7 +211,7 @@ ArchiveResult ExportCache(shell::App& app, const std::string& letters,
     r.encoding = fields.encoding;
     const std::string letter = cacheindex::ContentLetter(cacheindex::PatternType(r.type));
     if (letter == "t") {
-      r.title = cacheindex::PageTitleOf(app, r.body, letter);
+      r.title = TitleText(cacheindex::PageTitleOf(app, r.body, letter));
     }
     warc.AddDocument(r, source);
     ++result.archived;

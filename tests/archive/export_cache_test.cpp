@@ -65,7 +65,8 @@ class ExportTest : public ::testing::Test {
       p.records.push_back(r);
       if (!body.empty()) p.cache_files.push_back({r.cache_name, std::move(body)});
     };
-    add("http://www.example.com/", "text/html", navfixture::HtmlPage("Home", "<IMG SRC=a.gif>"));
+    add("http://www.example.com/", "text/html",
+        navfixture::HtmlPage("Home &amp; caf&#233;", "<IMG SRC=a.gif>"));
     add("http://www.example.com/a.gif", "image/gif", std::string("GIF89a\0\x01", 8));
     add("ftp://ftp.example.com/pub/readme.txt", "text/plain", "read me");
     add("http://www.example.com/gone.html", "text/html", "");  // no cache file
@@ -176,7 +177,7 @@ TEST_F(ExportTest, APackageHoldsTheWarcStoredItsIndexPagesAndDescription) {
       files["pages/pages.jsonl"],
       std::regex("\\{\"format\":\"json-pages-1\\.0\",\"id\":\"pages\",\"title\":\"All Pages\"\\}\n"
                  "\\{\"id\":\"[a-z2-7]{16}\",\"url\":\"http://www\\.example\\.com/\","
-                 "\"ts\":\"1998-06-01T12:00:00Z\",\"title\":\"Home\"\\}\n")))
+                 "\"ts\":\"1998-06-01T12:00:00Z\",\"title\":\"Home & caf\xC3\xA9\"\\}\n")))
       << files["pages/pages.jsonl"];
   const std::string& package = files["datapackage.json"];
   for (const char* name : {"archive/data.warc.gz", "indexes/index.cdx", "pages/pages.jsonl"}) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_site.h"
 #include "navfixture.h"
 #include "support/run_program.h"
 #include "support/test_world.h"
@@ -26,41 +27,8 @@ namespace {
 using testing_support::RunProgram;
 using testing_support::Slurp;
 
-// The corpus lies beside the source tree (or where SURFKEEP_CORPUS_DIR says).
-fs::path CorpusDir() {
-  const char* corpus = std::getenv("SURFKEEP_CORPUS_DIR");
-  const char* source = std::getenv("SURFKEEP_SOURCE_DIR");
-  fs::path base;
-  if (corpus != nullptr) {
-    base = corpus;
-  } else if (source != nullptr) {
-    base = fs::path(source) / ".." / "shared" / "corpus";
-  } else {
-    return {};
-  }
-  return base / "sites" / "w3c-libwww";
-}
-
-// The site as Navigator's cache: one record and cache file per line of
-// urls.tsv (URL, content type, file).
-navfixture::Profile SiteProfile(const fs::path& site) {
-  navfixture::Profile p;
-  std::ifstream list(site / "urls.tsv");
-  std::string line;
-  while (std::getline(list, line)) {
-    std::istringstream fields(line);
-    navfixture::CacheRecord r;
-    std::string file;
-    if (!std::getline(fields, r.url, '\t') || !std::getline(fields, r.content_type, '\t') ||
-        !std::getline(fields, file)) {
-      continue;
-    }
-    r.cache_name = navfixture::CacheNameFor(static_cast<unsigned>(p.records.size() + 1), r.url);
-    p.records.push_back(r);
-    p.cache_files.push_back({r.cache_name, Slurp(site / file)});
-  }
-  return p;
-}
+using corpus_site::CorpusDir;
+using corpus_site::SiteProfile;
 
 constexpr const char* kChromium = "/usr/bin/chromium";
 
