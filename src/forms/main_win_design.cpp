@@ -16,11 +16,13 @@ const std::array<ButtonDesign, 5> kButtons = {{
     {"Button1", 24, 16, 75, 25, "Test", kMainWinFontPixels, false, &TMainWin::Button1Click},
 }};
 
-const std::array<MenuEntry, 18> kEntries = {{
+const std::array<MenuEntry, 19> kEntries = {{
     {"&Go", "ScanCache1", "Scan &Cache", "", 4, &TMainWin::ScanCache1Click},
     {"&Go", "ScanBookmarks1", "Scan &Bookmarks", "", 15, &TMainWin::ScanBookmarks1Click},
     {"&Go", "SavePages1", "Save &Pages", "", 16, &TMainWin::SavePages1Click},
     {"&Go", "ViewSavedPages", "View &Saved pages", "", 0, &TMainWin::ViewSavedPagesClick},
+    {"&Go", "ExportWebArchive1", "Export &web archive...", "", 0,
+     &TMainWin::ExportWebArchive1Click},
     {"&Go", "N1", "-", "", 0, nullptr},
     {"&Go", "RunNavigator1", "Run &Navigator", "F5", 1, &TMainWin::RunNavigator1Click},
     {"&Go", "N2", "-", "", 0, nullptr},

@@ -1,6 +1,8 @@
 #include "gui/main_view.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,11 +101,29 @@ MainView::MainView(shell::App& app, forms::TMainWin& form, QWidget* parent)
     connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
     actions_[entry.Name] = action;
   }
+  // The export's file chooser: a name of either kind of web archive, the
+  // package's ending added where the name has neither.
+  form_.ChooseArchive = [this] {
+    const QString package = QStringLiteral("Web archive package (*.wacz)");
+    const QString warc = QStringLiteral("WARC file (*.warc.gz)");
+    QString filter = package;
+    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Export web archive"),
+                                                QDir::homePath() + QStringLiteral("/cache.wacz"),
+                                                package + QStringLiteral(";;") + warc, &filter);
+    if (name.isEmpty()) return std::string();
+    if (!name.endsWith(QStringLiteral(".wacz"), Qt::CaseInsensitive) &&
+        !name.endsWith(QStringLiteral(".warc.gz"), Qt::CaseInsensitive)) {
+      name += filter == warc ? QStringLiteral(".warc.gz") : QStringLiteral(".wacz");
+    }
+    return std::string(name.toLocal8Bit().constData());
+  };
   // The size is fixed before the window exists, so that the window manager
   // is told at once (equal minimum and maximum, no resize function) and
   // offers no maximise button or resize handles.
   layout()->activate();
 }
+
+MainView::~MainView() { form_.ChooseArchive = nullptr; }
 
 QPushButton* MainView::button(const std::string& name) const {
   auto found = buttons_.find(name);

@@ -34,6 +34,7 @@ class MainClient : public QWidget {
 class MainView : public QMainWindow {
  public:
   MainView(shell::App& app, forms::TMainWin& form, QWidget* parent = nullptr);
+  ~MainView() override;
 
   MainClient* client() const { return client_; }
   QLabel* picture() const { return picture_; }

@@ -4,14 +4,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
 
 #include "forms/main_win_paint.h"
 #include "gui/ansi_text.h"
 #include "gui_world.h"
+#include "navfixture.h"
 
 namespace {
 
@@ -111,6 +116,7 @@ TEST(MainView, MenuHasEveryCaptionShortcutAndHelpContext) {
         {"Scan &Bookmarks", "", 15},
         {"Save &Pages", "", 16},
         {"View &Saved pages", "", 0},
+        {"Export &web archive...", "", 0},
         {"-", "", 0},
         {"Run &Navigator", "F5", 1},
         {"-", "", 0},
@@ -300,3 +306,36 @@ TEST(MainView, CloseDuringACommandClosesTheWindowWhenItReturns) {
 }
 
 }  // namespace
+
+// Go / Export web archive...: the file chooser names the package (its ending
+// added), the export runs, and the result box gives the counts.
+TEST(MainView, ExportWebArchiveAsksForANameAndReportsTheCount) {
+  GuiWorld world;
+  world.Start();
+  navfixture::Profile profile = navfixture::DemoProfile();
+  navfixture::WriteProfile(world.Host("C:\\NETSCAPE\\"), profile);
+  world.program().app().settings.OptionString = "hfgtasnbe";  // the exact index
+  const std::filesystem::path out = world.Host("C:\\") / "demo";
+  bool chooser_seen = false;
+  std::function<void()> answer = [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (chooser == nullptr) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    chooser_seen = true;
+    chooser->selectFile(QString::fromStdString(out.string()));
+    static_cast<QDialog*>(chooser)->accept();
+  };
+  QTimer::singleShot(0, answer);
+  world.program().main_view()->action("ExportWebArchive1")->trigger();
+  EXPECT_TRUE(chooser_seen);
+  ASSERT_EQ(world.boxes.size(), 1u);
+  EXPECT_EQ(world.boxes[0].caption, "Surfkeep Result");
+  EXPECT_TRUE(world.boxes[0].text.starts_with(
+      std::to_string(profile.cache_files.size()) + " documents archived, " +
+      std::to_string(profile.records.size() - profile.cache_files.size()) +
+      " without a cache file."))
+      << world.boxes[0].text;
+  EXPECT_GT(std::filesystem::file_size(out.string() + ".wacz"), 1000u);
+}
