@@ -134,8 +134,16 @@ int main(int argc, char** argv) {
   }
   cli::ConsoleUi ui(o.answers, stderr);
   std::unique_ptr<win::Clipboard> clipboard;
+  // A clipboard file that cannot be written is said on stderr, and the
+  // command's exit code tells it.
+  win::FileClipboard* clipboard_file = nullptr;
   if (!o.clipboard_file.empty()) {
-    clipboard = std::make_unique<win::FileClipboard>(o.clipboard_file);
+    auto file =
+        std::make_unique<win::FileClipboard>(o.clipboard_file, [](const std::string& problem) {
+          std::fprintf(stderr, "surfkeep-cli: clipboard file %s\n", problem.c_str());
+        });
+    clipboard_file = file.get();
+    clipboard = std::move(file);
   } else {
     clipboard = std::make_unique<win::StreamClipboard>(stdout);
   }
@@ -167,7 +175,9 @@ int main(int argc, char** argv) {
   } catch (const shell::ProgramEnded& e) {
     return e.code;
   }
-  // A command that ended with an error report, so that a batch script can
-  // tell a failed command from a good one.
-  return app.ErrorReports > 0 ? 3 : 0;
+  // A command that ended with an error report, or whose clipboard text was
+  // not written, so that a batch script can tell a failed command from a good
+  // one.
+  const bool clipboard_failed = clipboard_file != nullptr && clipboard_file->Failures() > 0;
+  return app.ErrorReports > 0 || clipboard_failed ? 3 : 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "win/errors.h"
+#include "win/host_file_posix.h"
 
 namespace win {
 
@@ -95,17 +96,20 @@ int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only
   }
   mode_t mode = 0666;
   bool keep_mode = false;
-  struct stat st;
-  if (::fstatat(dir_fd_, target_name_.c_str(), &st, 0) == 0) {
-    if (S_ISDIR(st.st_mode) || (!allow_read_only && (st.st_mode & 0222) == 0)) {
+  struct stat own;
+  if (::fstatat(dir_fd_, target_name_.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0) {
+    // A device, FIFO or socket under the name is never replaced by a file.
+    struct stat st = own;
+    const bool seen =
+        !S_ISLNK(own.st_mode) || ::fstatat(dir_fd_, target_name_.c_str(), &st, 0) == 0;
+    if (detail::IsSpecialFile(own) ||
+        (seen && (S_ISDIR(st.st_mode) || (!allow_read_only && (st.st_mode & 0222) == 0)))) {
       Reset();
       return kAccessDenied;
     }
     // The permissions of a file being replaced pass on (not those of a link's
     // target, nor set-id bits).
-    struct stat own;
-    if (::fstatat(dir_fd_, target_name_.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(own.st_mode)) {
+    if (S_ISREG(own.st_mode)) {
       mode = own.st_mode & 0777;
       keep_mode = true;
     }
@@ -170,7 +174,15 @@ int AtomicFile::Commit(bool replace) {
     const char* to = target_name_.c_str();
     int r;
     if (replace) {
-      r = ::renameat(dir_fd_, from, dir_fd_, to);
+      // What took the name meanwhile is looked at again: a device, FIFO or
+      // socket stays.
+      struct stat own;
+      if (::fstatat(dir_fd_, to, &own, AT_SYMLINK_NOFOLLOW) == 0 && detail::IsSpecialFile(own)) {
+        r = -1;
+        errno = EACCES;
+      } else {
+        r = ::renameat(dir_fd_, from, dir_fd_, to);
+      }
       temp_left = r != 0;
     } else {
       r = ::renameat2(dir_fd_, from, dir_fd_, to, RENAME_NOREPLACE);

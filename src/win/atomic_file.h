@@ -25,8 +25,9 @@ class AtomicFile {
 
   // Creates the temporary for a new content of target (a host path). Returns
   // 0 or a DOS error: 3 when the folder is missing, 5 when the target is a
-  // folder or, unless allow_read_only, a read-only file. A file being replaced
-  // passes its permission bits (not set-id bits) on to the new one.
+  // folder, a device, FIFO or socket (never replaced: Commit looks again) or,
+  // unless allow_read_only, a read-only file. A file being replaced passes its
+  // permission bits (not set-id bits) on to the new one.
   int Create(const std::filesystem::path& target, bool allow_read_only = false);
   // The same for a DOS path; an existing file keeps the spelling it has.
   int Create(const Env& env, const std::string& dos_path);

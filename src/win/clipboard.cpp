@@ -1,7 +1,8 @@
 #include "win/clipboard.h"
 
-#include "win/atomic_file.h"
+#include "win/errors.h"
 #include "win/input_file.h"
+#include "win/named_output.h"
 
 namespace win {
 
@@ -11,8 +12,11 @@ constexpr int64_t kMaxClipboardBytes = 16ll << 20;
 }  // namespace
 
 void FileClipboard::SetText(const std::string& text) {
-  // Whole or not at all, and never through a link put in its place.
-  (void)WriteWholeFile(path_, text);
+  // A file whole or not at all, and never through a link put in its place.
+  std::string problem;
+  if (WriteNamedOutput(path_, text, &problem) == kNoError) return;
+  ++failures_;
+  if (failed_) failed_(problem);
 }
 
 std::string FileClipboard::GetText() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace win {
@@ -34,15 +35,25 @@ class MemoryClipboard : public Clipboard {
 
 namespace win {
 
-// Clipboard text kept in a host file (surfkeep-cli --clipboard FILE).
+// Clipboard text kept in a host file the user names (surfkeep-cli
+// --clipboard FILE), written as a NamedOutput: a regular file whole, a
+// device or a FIFO with a reader as it is.
 class FileClipboard : public Clipboard {
  public:
-  explicit FileClipboard(std::string host_path) : path_(std::move(host_path)) {}
+  // failed, when given, is told each time the text cannot be written, with
+  // "PATH cannot be written: REASON".
+  explicit FileClipboard(std::string host_path,
+                         std::function<void(const std::string&)> failed = nullptr)
+      : path_(std::move(host_path)), failed_(std::move(failed)) {}
   void SetText(const std::string& text) override;
   std::string GetText() const override;
+  // How many texts could not be written.
+  int Failures() const { return failures_; }
 
  private:
   std::string path_;
+  std::function<void(const std::string&)> failed_;
+  int failures_ = 0;
 };
 
 // No desktop: the text is printed on a stream as "clipboard: TEXT".

@@ -107,7 +107,7 @@ int DeleteEntry(const Env& env, const HostEntry& e, bool seen) {
   if (!seen) {
     struct stat st;
     if (::fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return OpenError(host, errno);
-    if (S_ISDIR(st.st_mode)) return kAccessDenied;
+    if (S_ISDIR(st.st_mode) || detail::IsSpecialFile(st)) return kAccessDenied;
     if (NoWriteBits(st)) return kAccessDenied;  // the read-only attribute
   }
   if (::unlinkat(at.dir, at.name, 0) != 0) {
@@ -140,18 +140,24 @@ int RenameFile(const Env& env, const std::string& from, const std::string& to) {
   std::string dst = std::move(to_entry.path);
   detail::EntryKind from_kind = from_entry.kind;
   if (src.empty() || dst.empty()) return kPathNotFound;
+  // A device, FIFO or socket keeps its name; a file its listing shows needs
+  // no look.
+  struct stat from_st;
+  if (from_kind != detail::EntryKind::kFile) {
+    if (!LstatHost(src, from_st)) return OpenError(src, errno);
+    if (detail::IsSpecialFile(from_st)) return kAccessDenied;
+    from_kind = KindOf(from_st);
+  }
   // Moved in one call only where nothing holds the new name; what holds it
   // (the entry itself in another spelling, or another one), a host that
   // cannot tell, and errors are sorted out below.
   const AtPath s = AtPathOf(src, from_entry.folder);
   const AtPath d = AtPathOf(dst, to_entry.folder);
   if (::renameat2(s.dir, s.name, d.dir, d.name, RENAME_NOREPLACE) == 0) {
-    struct stat st;
-    if (from_kind == detail::EntryKind::kUnknown && LstatHost(dst, st)) from_kind = KindOf(st);
     Moved(env, src, dst, from_kind);
     return kNoError;
   }
-  struct stat from_st, to_st;
+  struct stat to_st;
   if (!LstatHost(src, from_st)) return OpenError(src, errno);
   if (LstatHost(dst, to_st)) {
     // Onto another file is refused; onto itself in another spelling renames
@@ -169,11 +175,14 @@ int ReplaceFile(const Env& env, const std::string& from, const std::string& to) 
   fs::path src = env.ToHost(from);
   fs::path dst = env.ToHost(to);
   if (src.empty() || dst.empty()) return kPathNotFound;
-  // A read-only file is not replaced, as it could not be emptied either.
+  // A read-only file is not replaced, as it could not be emptied either; a
+  // device, FIFO or socket is neither replaced nor moved.
   struct stat st;
   if (StatHost(dst, st) && !S_ISDIR(st.st_mode) && NoWriteBits(st)) return kAccessDenied;
+  if (LstatHost(dst, st) && detail::IsSpecialFile(st)) return kAccessDenied;
   struct stat from_st;
   if (!LstatHost(src, from_st)) return OpenError(src, errno);
+  if (detail::IsSpecialFile(from_st)) return kAccessDenied;
   if (::rename(src.c_str(), dst.c_str()) != 0) return OpenError(dst, errno);
   Moved(env, src, dst, KindOf(from_st));
   return kNoError;

@@ -18,6 +18,11 @@ bool StatHost(const std::string& host, struct stat& st);
 bool LstatHost(const std::string& host, struct stat& st);
 // No write permission bit at all: the DOS read-only attribute.
 inline bool NoWriteBits(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+// A device, FIFO or socket: an entry the programs never replace, rename or
+// remove (only regular files, links and their own folders are).
+inline bool IsSpecialFile(const struct stat& st) {
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
 
 // An errno of a failed open, refined the way DOS tells a missing file from a
 // missing folder.

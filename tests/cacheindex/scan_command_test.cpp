@@ -11,6 +11,7 @@
 
 #include "shell/messages.h"
 #include "support/navigator_world.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -108,6 +109,30 @@ TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
   cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 2u);
   EXPECT_EQ(w.ui.boxes[1].text, "Unable to write output file!");
+}
+
+// A device, FIFO or socket under the page's name stays as it is, not renamed
+// to the page's spelling either; the run ends as for any page that cannot be
+// written.
+TEST(ScanCommandTest, SpecialFileInPlaceOfThePageStaysAndTheRunSaysSo) {
+  NavigatorWorld w;
+  w.WriteNavigator(NavigatorWorld::Pages(1));
+  std::string skipped;
+  const std::filesystem::path folder = w.Host("C:\\SURFKEEP");
+  for (testing_support::Special kind : testing_support::SpecialKinds(folder, &skipped)) {
+    SCOPED_TRACE(testing_support::SpecialName(kind));
+    const std::filesystem::path node = folder / "CACHE.HTM";
+    ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+    const testing_support::NodeId before = testing_support::NodeOf(node);
+    w.ui.boxes.clear();
+    cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+    ASSERT_EQ(w.ui.boxes.size(), 1u);
+    EXPECT_EQ(w.ui.boxes[0].text, "Unable to write output file!");
+    EXPECT_EQ(testing_support::NodeOf(node), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "cache.htm"));
+    std::filesystem::remove(node);
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;
 }
 
 constexpr const char* kResultQuestion =

@@ -1,6 +1,7 @@
 // surfkeep-cli run as a real process: exit codes, the "[CAPTION] TEXT" lines
 // on stderr, usage errors, the first-run box, and the settings file that
 // save-options and restore-defaults write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "support/host_limits.h"
 #include "support/run_program.h"
+#include "support/special_files.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -217,6 +219,115 @@ TEST_F(SurfkeepCliTest, CommandsEndingWithAnErrorReportExitWith3) {
   // A good end is still 0.
   EXPECT_EQ(RunHere({"save-options"}).code, 0);
   alarm(0);
+}
+
+// The clipboard file the user names: written whole where it is a file (or
+// missing), written into as it is where it is a device or a FIFO with a
+// reader, refused with its reason on stderr and exit 3 otherwise; no special
+// file ever becomes a regular one.
+TEST_F(SurfkeepCliTest, ClipboardFileIsWrittenIntoOrRefusedNeverReplaced) {
+  alarm(120);  // a hang ends the test instead of the run
+  Spit(cfg,
+       "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=\r\nWCP=X\r\nOPT=h\r\n");
+  Spit(prefix / "drive_c" / "N" / "BOOKMARK.HTM",
+       "<TITLE>Bookmarks</TITLE>\r\n<DT><A HREF=\"http://a/\">a</A>\r\n");
+  const std::string url = "file:///C|/SURFKEEP/BOOKLIST.HTM";
+  const fs::path nodes = tmp.path() / "nodes";
+  fs::create_directories(nodes);
+  auto clip = [&](const fs::path& file) {
+    return RunHere({"--answer", "no", "--clipboard", file.string(), "scan-bookmarks"});
+  };
+  auto refused = [&](const fs::path& file, const std::string& reason) {
+    return "surfkeep-cli: clipboard file " + file.string() + " cannot be written: " + reason + "\n";
+  };
+
+  // A file, new or old, gets the text whole.
+  Result r = clip(nodes / "clip.txt");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(nodes / "clip.txt"), url);
+
+  // A FIFO with a reader delivers the text and stays a FIFO.
+  const fs::path fifo = nodes / "fifo";
+  ASSERT_TRUE(testing_support::MakeSpecial(testing_support::Special::kFifo, fifo));
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  r = clip(fifo);
+  EXPECT_EQ(r.code, 0) << r.err;
+  char got[128] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got - 1), static_cast<ssize_t>(url.size()));
+  EXPECT_EQ(std::string(got), url);
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+  // Refused at once, with the reason, and left as they are.
+  ASSERT_TRUE(testing_support::MakeSpecial(testing_support::Special::kSocket, nodes / "sock"));
+  struct Case {
+    fs::path file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{fifo, "it is a FIFO that no program reads"},
+                        Case{nodes / "sock", "it is a socket"}, Case{nodes, "it is a folder"},
+                        Case{nodes / "none" / "clip.txt", "its folder does not exist"}}) {
+    const testing_support::NodeId before = testing_support::NodeOf(c.file);
+    r = clip(c.file);
+    EXPECT_EQ(r.code, 3) << c.file;
+    EXPECT_TRUE(r.err.ends_with(refused(c.file, c.reason))) << r.err;
+    EXPECT_EQ(testing_support::NodeOf(c.file), before) << c.file;
+  }
+
+  // Device nodes with the null and the full device's numbers, made here.
+  std::string skipped;
+  for (auto kind : {testing_support::Special::kNullDevice, testing_support::Special::kFullDevice}) {
+    const fs::path node = nodes / testing_support::SpecialName(kind);
+    if (!testing_support::MakeSpecial(kind, node)) {
+      skipped += std::string(" ") + testing_support::SpecialName(kind);
+      continue;
+    }
+    const testing_support::NodeId before = testing_support::NodeOf(node);
+    r = clip(node);
+    if (kind == testing_support::Special::kNullDevice) {
+      EXPECT_EQ(r.code, 0) << r.err;
+    } else {
+      EXPECT_EQ(r.code, 3) << r.err;
+      EXPECT_TRUE(r.err.ends_with(refused(node, "the disk is full"))) << r.err;
+    }
+    EXPECT_EQ(testing_support::NodeOf(node), before);
+  }
+  alarm(0);
+  if (!skipped.empty())
+    GTEST_SKIP() << "mknod needs root and a file system with devices:" << skipped;
+}
+
+// A device, FIFO or socket where the program writes its own files stays: the
+// command ends through its usual failure.
+TEST_F(SurfkeepCliTest, SpecialFilesInPlaceOfOwnFilesStay) {
+  alarm(120);
+  std::string skipped;
+  const auto kinds = testing_support::SpecialKinds(tmp.path(), &skipped);
+  const fs::path booklist = cfg.parent_path() / "BOOKLIST.HTM";
+  for (testing_support::Special kind : kinds) {
+    SCOPED_TRACE(testing_support::SpecialName(kind));
+    fs::remove_all(prefix);
+    Spit(cfg, kConfigured);
+    Spit(prefix / "drive_c" / "N" / "BOOKMARK.HTM", "<TITLE>B</TITLE>\r\n");
+    ASSERT_TRUE(testing_support::MakeSpecial(kind, booklist));
+    testing_support::NodeId before = testing_support::NodeOf(booklist);
+    Result r = RunHere({"scan-bookmarks"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("[Surfkeep Error] Unable to write output file!"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(testing_support::NodeOf(booklist), before);
+
+    fs::remove(cfg);
+    ASSERT_TRUE(testing_support::MakeSpecial(kind, cfg));
+    before = testing_support::NodeOf(cfg);
+    r = RunHere({"restore-defaults"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_TRUE(r.err.ends_with("[Surfkeep ERROR] Unable to write configuration file\n")) << r.err;
+    EXPECT_EQ(testing_support::NodeOf(cfg), before);
+  }
+  alarm(0);
+  if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;
 }
 
 TEST_F(SurfkeepCliTest, ProgramDirIsTheBinarysOwnFolderInsideThePrefixElseDriveC) {

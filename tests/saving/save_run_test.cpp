@@ -15,6 +15,7 @@
 #include "saving/transfer.h"
 #include "shell/messages.h"
 #include "support/host_limits.h"
+#include "support/special_files.h"
 #include "win/ascii.h"
 #include "win/env.h"
 
@@ -429,6 +430,51 @@ TEST(SaveRunTest, UnwritableCopyEndsTheRunBeforeTheCacheIsErased) {
   EXPECT_THROW(w.Run("m", "/"), shell::ProgramEnded);
   EXPECT_EQ(w.ui.boxes.back().text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
   EXPECT_TRUE(w.Exists(std::string(kCacheDir) + w.table[p].name.str()));
+}
+
+// A device, FIFO or socket where the run would write or erase stays as it is:
+// a saved page's name is taken (the page gets another), the save index page's
+// name ends the run with its fatal box, a cache file is not erased.
+TEST(SaveRunTest, SpecialFilesInTheWayStayAsTheyAre) {
+  std::string skipped;
+  testing_support::TempDir probe;
+  for (testing_support::Special kind : testing_support::SpecialKinds(probe.path(), &skipped)) {
+    SCOPED_TRACE(testing_support::SpecialName(kind));
+    {
+      SaveWorld w;
+      const int p = w.AddPage("http://s.org/p.htm", "p");
+      std::filesystem::create_directories(w.Host(kLocalDir));
+      const std::filesystem::path node = w.Host(kLocalDir) / "p.htm";
+      ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+      const testing_support::NodeId before = testing_support::NodeOf(node);
+      EXPECT_EQ(w.Run("", "/"), 1);
+      EXPECT_EQ(w.LocalName(p), "p0b.htm");
+      EXPECT_TRUE(w.Local(p).ends_with("original URL->\r\np\r\n"));
+      EXPECT_EQ(testing_support::NodeOf(node), before);
+    }
+    {
+      SaveWorld w;
+      w.AddPage("http://s.org/p.htm", "p");
+      std::filesystem::create_directories(w.Host(kLocalDir));
+      const std::filesystem::path node = w.Host(kLocalDir) / "_INDEX0a.HTM";
+      ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+      const testing_support::NodeId before = testing_support::NodeOf(node);
+      EXPECT_THROW(w.Run("", "/"), shell::ProgramEnded);
+      EXPECT_EQ(w.ui.boxes.back().text, "Unable to write : _INDEX0a.HTM");
+      EXPECT_EQ(testing_support::NodeOf(node), before);
+    }
+    {
+      SaveWorld w;
+      const int p = w.Add("http://s.org/p.htm", "text/html", nullptr, "NODE.X");
+      const std::filesystem::path node = w.Host(kCacheDir) / "NODE.X";
+      ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+      const testing_support::NodeId before = testing_support::NodeOf(node);
+      w.Run("j", "/");
+      EXPECT_EQ(w.table[p].save_state.str(), "?");
+      EXPECT_EQ(testing_support::NodeOf(node), before);
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;
 }
 
 TEST(LocalizePageTest, VanishedOrBlockedPageEndsWithTheFatalBox) {

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "support/host_limits.h"
+#include "support/special_files.h"
 #include "support/test_world.h"
 #include "win/errors.h"
 
@@ -110,6 +111,33 @@ TEST(AtomicFileTest, PlantedLinksAreReplacedNeverWrittenThrough) {
   EXPECT_FALSE(fs::is_symlink(target));
   EXPECT_EQ(Slurp(target), "page");
   EXPECT_EQ(Slurp(victim), "untouched");
+}
+
+TEST(AtomicFileTest, DevicesFifosAndSocketsUnderTheNameAreNeverReplaced) {
+  TempDir d;
+  std::string skipped;
+  for (testing_support::Special kind : testing_support::SpecialKinds(d.path(), &skipped)) {
+    SCOPED_TRACE(testing_support::SpecialName(kind));
+    const fs::path node = d.path() / "page.htm";
+    ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+    const testing_support::NodeId before = testing_support::NodeOf(node);
+    win::AtomicFile f;
+    EXPECT_EQ(f.Create(node), win::kAccessDenied);
+    EXPECT_EQ(f.Create(node, /*allow_read_only=*/true), win::kAccessDenied);
+    EXPECT_EQ(win::WriteWholeFile(node, "page"), win::kAccessDenied);
+    // One that takes the name while the new content is written stays too.
+    fs::remove(node);
+    ASSERT_EQ(f.Create(node), 0);
+    ASSERT_EQ(f.Write("page"), 0);
+    ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+    const testing_support::NodeId planted = testing_support::NodeOf(node);
+    EXPECT_EQ(f.Commit(), win::kAccessDenied);
+    EXPECT_EQ(testing_support::NodeOf(node), planted);
+    EXPECT_EQ(Names(d.path()), std::set<std::string>{"page.htm"});  // no temporary left
+    fs::remove(node);
+    EXPECT_NE(before.type, 0u);
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;
 }
 
 TEST(AtomicFileTest, WritersAtOnceEachGetTheirOwnTemporary) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "scoped_time_zone.h"
+#include "support/special_files.h"
 #include "support/test_world.h"
 #include "win/binary_file.h"
 #include "win/dos_time.h"
@@ -96,6 +98,38 @@ TEST(FileOpsTest, DosErrorCodes) {
     ASSERT_EQ(win::SetFileAttributes(w.env, "C:\\D\\B.TXT", win::faArchive), 0);
     EXPECT_EQ(win::DeleteFile(w.env, "c:\\d\\b.txt"), 0);
     EXPECT_FALSE(w.Exists("C:\\D\\B.TXT"));
+  }
+}
+
+// A device, FIFO or socket is never removed, moved or replaced, with the
+// folder listings kept or not; a link to one is removed as a link.
+TEST(FileOpsTest, SpecialFilesAreNeitherRemovedNorMovedNorReplaced) {
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "listings kept" : "no listings");
+    TestWorld w;
+    w.WriteFile("C:\\D\\FILE.TXT", "f");
+    std::string skipped;
+    const auto kinds = testing_support::SpecialKinds(w.Host("C:\\D"), &skipped);
+    std::optional<win::Env::ListingScope> listings;
+    if (kept) listings.emplace(w.env);
+    for (testing_support::Special kind : kinds) {
+      SCOPED_TRACE(testing_support::SpecialName(kind));
+      const fs::path node = w.Host("C:\\D") / "NODE";
+      ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
+      const testing_support::NodeId before = testing_support::NodeOf(node);
+      EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\NODE"), win::kAccessDenied);
+      EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\NODE", "C:\\D\\MOVED"), win::kAccessDenied);
+      EXPECT_EQ(win::RenameFile(w.env, "C:\\D\\NODE", "C:\\D\\node"), win::kAccessDenied);
+      EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\FILE.TXT", "C:\\D\\NODE"), win::kAccessDenied);
+      EXPECT_EQ(win::ReplaceFile(w.env, "C:\\D\\NODE", "C:\\D\\FILE.TXT"), win::kAccessDenied);
+      EXPECT_EQ(testing_support::NodeOf(node), before);
+      EXPECT_EQ(w.ReadFile("C:\\D\\FILE.TXT"), "f");
+      fs::create_symlink(node, w.Host("C:\\D") / "LINK");
+      EXPECT_EQ(win::DeleteFile(w.env, "C:\\D\\LINK"), 0);
+      EXPECT_EQ(testing_support::NodeOf(node), before);
+      fs::remove(node);
+    }
+    if (!skipped.empty()) std::printf("not made here (mknod needs root): %s\n", skipped.c_str());
   }
 }
 

@@ -160,9 +160,11 @@ bool MenuStore::DeleteGroup(const std::string& group) {
   if (!GroupExists(group)) return false;
   std::error_code ec;
   bool ok = true;
-  for (const fs::path& f : ItemFiles(group)) ok = fs::remove(f, ec) && ok;
-  fs::remove(MenuFile(group), ec);
-  ok = fs::remove(DirectoryFile(group), ec) && ok;
+  // Only files (or links) go: a device, FIFO or socket under a menu file's
+  // name stays.
+  for (const fs::path& f : ItemFiles(group)) ok = RemoveFile(f) && ok;
+  (void)RemoveFile(MenuFile(group));
+  ok = RemoveFile(DirectoryFile(group)) && ok;
   // The menu folders go too when nothing else is left in them.
   for (const fs::path& dir :
        {MenuFile(group).parent_path(), MenuFile(group).parent_path().parent_path(),
