@@ -18,13 +18,14 @@ namespace bookmarks {
 namespace {
 
 // The BODY tag and link bar that go in front of each title line.
-std::string ListHeader(const ListLetters& letters, const std::string& navigator_dir) {
+std::string ListHeader(const ListLetters& letters, const std::string& navigator_dir,
+                       const pages::PageLinks& links) {
   shell::RunFlagSet flags;
   flags.C = letters.C;
   flags.B = letters.B;
   std::string header = pages::BookmarkListBodyTag(flags);
   header += pages::GeneratedByComment();
-  header += pages::BookmarkListLinkBar(navigator_dir);
+  header += pages::BookmarkListLinkBar(navigator_dir, links);
   return header;
 }
 
@@ -71,7 +72,8 @@ int32_t BuildBookmarkList(shell::App& app, const std::string& option_letters) {
     list.Flush();
   };
 
-  LinePass pass(letters, ListHeader(letters, navigator_dir), write, app.trace);
+  const pages::PageLinks links = pages::LinksFor(letters.Q, app.env, app.settings.ProgramDir);
+  LinePass pass(letters, ListHeader(letters, navigator_dir, links), write, app.trace, links);
   do {
     pass.Take(input.ReadLn());
   } while (!input.Eof());

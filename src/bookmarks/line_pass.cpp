@@ -18,9 +18,29 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
+// The address of the bookmark's anchor (the first quoted text from "<A " on)
+// in its host form; the address shown after the title stays as the bookmark
+// has it. upper: the line upper-cased as it was read (the edits of the title
+// lie behind the anchor's address, so its position holds).
+void LinePass::HostAddressIn(std::string& line, const std::string& upper) const {
+  long open_quote = PosFrom("\"", line, Pos("<A ", upper));
+  if (open_quote == 0) return;
+  long close_quote = PosFrom("\"", line, open_quote + 1);
+  if (close_quote == 0) return;
+  const std::string address = Copy(line, open_quote + 1, close_quote - open_quote - 1);
+  const std::string host = links_.Address(address);
+  if (host == address) return;
+  Delete(line, open_quote + 1, close_quote - open_quote - 1);
+  Insert(host, line, open_quote + 1);
+}
+
 LinePass::LinePass(const ListLetters& letters, std::string header, PieceWriter write,
-                   shell::Trace& trace)
-    : letters_(letters), header_(std::move(header)), write_(std::move(write)), trace_(trace) {}
+                   shell::Trace& trace, pages::PageLinks links)
+    : letters_(letters),
+      header_(std::move(header)),
+      write_(std::move(write)),
+      trace_(trace),
+      links_(std::move(links)) {}
 
 void LinePass::Take(std::string line) {
   // The marks are looked for case-blind; upper-casing keeps every position.
@@ -65,6 +85,7 @@ void LinePass::TakeBookmarkLine(std::string& line, const std::string& upper) {
     if (!letters_.A) Insert("<b>[]</b>", line, tag_end + 2);
   }
   if (!letters_.A) {
+    if (links_.Host()) HostAddressIn(line, upper);
     line += kLineEnd;
     write_(line);
     ++count_;
@@ -81,6 +102,7 @@ void LinePass::TakeBookmarkLine(std::string& line, const std::string& upper) {
   Insert("<b>", line, tag_end + 2);
   std::string out = Copy(line, 1, Pos("</A>", line) - 1);
   out += "</b> ";
+  if (links_.Host()) HostAddressIn(out, upper);
   write_(out);
   if (letters_.T) write_(" ...");
   address += "</A>";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bookmarks/list_run.h"
+#include "pages/page_links.h"
 #include "shell/trace.h"
 
 namespace bookmarks {
@@ -19,7 +20,10 @@ class LinePass {
  public:
   // header: the BODY tag and link bar written in front of each title line.
   // trace receives one "#" per listed bookmark when letters.Trace is set.
-  LinePass(const ListLetters& letters, std::string header, PieceWriter write, shell::Trace& trace);
+  // links: with host links, the link of a bookmark to "file:///C|/..." is
+  // written as the host file URL.
+  LinePass(const ListLetters& letters, std::string header, PieceWriter write, shell::Trace& trace,
+           pages::PageLinks links = {});
 
   // Passes one line of the bookmark file (without its line end).
   void Take(std::string line);
@@ -30,11 +34,13 @@ class LinePass {
   void TakePlainLine(std::string& line, const std::string& upper);
   void TakeBookmarkLine(std::string& line, const std::string& upper);
   bool Kept(const std::string& upper) const;
+  void HostAddressIn(std::string& line, const std::string& upper) const;
 
   ListLetters letters_;
   std::string header_;
   PieceWriter write_;
   shell::Trace& trace_;
+  pages::PageLinks links_;
   int32_t count_ = 0;
 };
 

@@ -30,6 +30,7 @@ ListLetters ParseListLetters(std::string_view run_letters) {
   l.A = has('A');
   l.C = has('C');
   l.B = has('B');
+  l.Q = has('Q');
   l.Trace = has('!');
   return l;
 }

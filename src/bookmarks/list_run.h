@@ -36,6 +36,7 @@ struct ListLetters {
   bool A = false;      // show addresses
   bool C = false;      // coloured page
   bool B = false;      // back paper
+  bool Q = false;      // host links: file addresses as this computer's browsers open them
   bool Trace = false;  // "!"
 };
 

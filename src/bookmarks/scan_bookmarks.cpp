@@ -28,7 +28,9 @@ void OfferList(shell::App& app, int32_t count) {
                                pages::kClickNoLine;
   int answer = app.ui.MessageBox(question, pages::kResultCaption, shell::Icon::None,
                                  shell::Buttons::YesNoCancel);
-  navigator::OfferPage(app, answer, list_path);
+  const ListLetters letters =
+      ParseListLetters(ListRunLetters(app.cmdline, app.settings.OptionString));
+  navigator::OfferPage(app, answer, list_path, letters.Q);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pages/page_links.h"
 #include "shell/app.h"
 #include "win/ascii.h"
 #include "win/files.h"
@@ -80,6 +81,12 @@ std::string TitleIn(const unsigned char* buffer, long n) {
   return title;
 }
 
+// No title of its own: Navigator's pages write one that Navigator shows as
+// nothing; pages for this computer's browsers write nothing.
+std::string UntitledTitle(const shell::App& app) {
+  return app.settings.RunFlags.Q ? std::string() : std::string(pages::kUntitledTitle);
+}
+
 void TraceTitle(shell::App& app) {
   if (app.settings.TraceMode) app.trace.Write("=");
 }
@@ -88,7 +95,7 @@ void TraceTitle(shell::App& app) {
 
 std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter) {
   if (!app.settings.RunFlags.T) return {};
-  if (letter.empty() || letter[0] != 't') return "&#002;";
+  if (letter.empty() || letter[0] != 't') return UntitledTitle(app);
   std::string title;
   win::BinaryFile file;
   if (file.OpenRead(app.env, dos_path) != 0) {
@@ -106,7 +113,7 @@ std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_
 
 std::string PageTitleOf(shell::App& app, std::string_view head, std::string_view letter) {
   if (!app.settings.RunFlags.T) return {};
-  if (letter.empty() || letter[0] != 't') return "&#002;";
+  if (letter.empty() || letter[0] != 't') return UntitledTitle(app);
   const long n = static_cast<long>(std::min<size_t>(head.size(), kTitleBlock));
   std::string title = TitleIn(reinterpret_cast<const unsigned char*>(head.data()), n);
   TraceTitle(app);

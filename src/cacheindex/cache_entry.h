@@ -18,7 +18,7 @@ namespace cacheindex {
 std::string ContentLetter(std::string_view type);
 
 // The title of a cached page: empty without run letter T; "&#002;" when the
-// first character of letter is not "t"; "[?]" when the file cannot be opened;
+// first character of letter is not "t" (nothing with run letter Q); "[?]" when the file cannot be opened;
 // else the text of the first TITLE tag within the file's first 4096 bytes (at
 // most 91 characters, then "..."). Writes "=" to the trace.
 std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter);

@@ -70,6 +70,9 @@ void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& n
   const shell::Settings& s = app.settings;
   const shell::RunFlagSet& f = s.RunFlags;
   const std::string file = s.NavigatorDir + "CACHE\\" + name;
+  // A cached file that is no HTML page has no title of its own; with host
+  // links nothing at all is written for it.
+  const bool untitled = f.T && f.Q && (letter.empty() || letter[0] != 't');
   std::string title =
       head != nullptr ? PageTitleOf(app, *head, letter) : PageTitle(app, file, letter);
   // The pieces of the line are gathered and written with one WriteOrFail:
@@ -85,9 +88,10 @@ void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& n
   }
   std::string server = ServerPart(shown);
   if (f.S && server != lines.last_server) out += "<p>";
-  out += "\r\n<LI><A HREF=\"" + EscapeForLink(href) + "\"";
+  out += "\r\n<LI><A HREF=\"" +
+         EscapeForLink(pages::LinksFor(f.Q, app.env, s.ProgramDir).Address(href)) + "\"";
   if (f.W) out += " target=\"_new\" ";
-  if (f.T && title.empty()) title = "(" + EscapeForText(server) + ")";
+  if (f.T && title.empty() && !untitled) title = "(" + EscapeForText(server) + ")";
   lines.last_server = std::move(server);
   if (!title.empty()) title = "<b>" + title + "</b>";
   out += "> " + title;
@@ -105,7 +109,9 @@ void WriteCacheIndexHeader(shell::App& app) {
   WriteOrFail(app, "<HTML>\r\n<HEAD>\r\n<TITLE>* Local cache contents *</TITLE>\r\n</HEAD>\r\n" +
                        pages::CacheIndexBodyTag(app.settings.RunFlags));
   WriteOrFail(app, std::string(pages::GeneratedByComment()) +
-                       pages::CacheIndexLinkBar(app.settings.NavigatorDir));
+                       pages::CacheIndexLinkBar(app.settings.NavigatorDir,
+                                                pages::LinksFor(app.settings.RunFlags.Q, app.env,
+                                                                app.settings.ProgramDir)));
   WriteOrFail(app, std::string("<H2> This is what is available in local cache</H2>\r\n") +
                        std::string(pages::kRule) + "\r\n<p>\r\n<UL>\r\n");
 }

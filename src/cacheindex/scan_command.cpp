@@ -118,7 +118,7 @@ void ResultQuestion(shell::App& app, bool cache_mode, int n, SaveRequest& saving
   const std::string page =
       cache_mode ? CacheIndexPagePath(app) : app.save.LocalDir + "\\" + app.save.SaveIndexName;
   if (cache_mode && answer == shell::IdYes) navigator::SetCacheVerification(app, 2);
-  navigator::OfferPage(app, answer, page);
+  navigator::OfferPage(app, answer, page, app.settings.RunFlags.Q);
 }
 
 }  // namespace

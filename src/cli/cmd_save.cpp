@@ -3,7 +3,11 @@
 // &Saved pages".
 //
 //   save ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links]
-//        [--exact]
+//        [--exact] [--host-links]
+//   view-saved [--host-links]
+//
+// --host-links writes the pages' file addresses as this computer's browsers
+// open them (run letter Q).
 #include "cli/commands.h"
 #include "shell/settings.h"
 
@@ -20,6 +24,7 @@ struct SaveChoices {
   bool delete_existing = false;
   bool keep_links = false;
   bool exact = false;
+  bool host_links = false;
 };
 
 // Returns an empty text, or the usage error.
@@ -43,6 +48,8 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
       c.keep_links = true;
     } else if (w == "--exact") {
       c.exact = true;
+    } else if (w == "--host-links") {
+      c.host_links = true;
     } else if (!address_given && (w.empty() || w[0] != '-' || w == "-")) {
       c.address = w;
       address_given = true;
@@ -58,7 +65,7 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
 CommandRegistrar save_command(
     "save",
     "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links] "
-    "[--exact]",
+    "[--exact] [--host-links]",
     [](CommandContext& ctx) {
       SaveChoices c;
       if (std::string error = ParseSave(ctx.options, c); !error.empty()) return UsageError(error);
@@ -81,6 +88,7 @@ CommandRegistrar save_command(
       if (c.keep_links) shell::SetLetter(app, true, 'k');
       // The exact reading of FAT.DB for this run (run letter E).
       if (c.exact) AddRunLetters(ctx, "e");
+      if (c.host_links) AddRunLetters(ctx, "q");
       ctx.main_win.SavePages1Click();
       if (c.keep_links && !had_k) {
         shell::SetLetter(app, false, 'k');
@@ -90,8 +98,11 @@ CommandRegistrar save_command(
       return 0;
     });
 
-CommandRegistrar view_saved_command("view-saved", "", [](CommandContext& ctx) {
-  if (!ctx.options.empty()) return UsageError("view-saved takes no options");
+CommandRegistrar view_saved_command("view-saved", "[--host-links]", [](CommandContext& ctx) {
+  for (const std::string& option : ctx.options) {
+    if (option != "--host-links") return UsageError("view-saved takes only --host-links");
+    AddRunLetters(ctx, "q");
+  }
   ctx.main_win.ViewSavedPagesClick();
   return 0;
 });

@@ -1,11 +1,16 @@
 // scan-bookmarks: the "Scan Bookmarks" menu entry of the main window.
+// --host-links writes the list's file addresses as this computer's browsers
+// open them (run letter Q).
 #include "cli/commands.h"
 
 namespace cli {
 namespace {
 
-CommandRegistrar scan_bookmarks("scan-bookmarks", "", [](CommandContext& ctx) {
-  if (!ctx.options.empty()) return UsageError("scan-bookmarks takes no options");
+CommandRegistrar scan_bookmarks("scan-bookmarks", "[--host-links]", [](CommandContext& ctx) {
+  for (const std::string& option : ctx.options) {
+    if (option != "--host-links") return UsageError("scan-bookmarks takes only --host-links");
+    AddRunLetters(ctx, "q");
+  }
   ctx.main_win.ScanBookmarks1Click();
   return 0;
 });

@@ -34,6 +34,7 @@ constexpr D::Control kControls[] = {
     {"AutoCloseBox", &D::AutoCloseBox, 'z', 0, &D::GroupBox3},
     {"AutoSaveBox", &D::AutoSaveBox, 'x', 0, &D::GroupBox3},
     {"DDEBox", &D::DDEBox, 'y', 0, &D::GroupBox3},
+    {"HostLinksBox", &D::HostLinksBox, 'q', 0, &D::GroupBox3},
     {"KeepLinksBox", &D::KeepLinksBox, 'k', 0, &D::GroupBox4},
 };
 

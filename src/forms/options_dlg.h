@@ -49,6 +49,8 @@ class TOptionsDlg : public TModalForm<TOptionsDlg> {
   shell::TCheckBox AutoCloseBox{160, 18, 132, 17, "auto close"};
   shell::TCheckBox AutoSaveBox{160, 38, 132, 17, "auto save"};
   shell::TCheckBox DDEBox{160, 58, 132, 17, "use DDE"};
+  // The pages' file addresses as this computer's browsers open them.
+  shell::TCheckBox HostLinksBox{10, 78, 282, 17, "links open on this computer"};
 
   shell::TGroupBox GroupBox4{316, 137, 148, 102, "Saving pages"};
   // Links of saved pages that no local copy answers point at the web.

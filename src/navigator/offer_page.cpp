@@ -1,6 +1,7 @@
 #include "navigator/offer_page.h"
 
 #include "navigator/transfer.h"
+#include "pages/page_links.h"
 #include "shell/app.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
@@ -16,11 +17,11 @@ void HandOverPage(shell::App& app, const std::string& path) {
   }
 }
 
-void OfferPage(shell::App& app, int answer, const std::string& path) {
+void OfferPage(shell::App& app, int answer, const std::string& path, bool host_link) {
   if (answer == shell::IdYes) {
     HandOverPage(app, path);
   } else if (answer == shell::IdNo) {
-    app.clipboard.SetText(shell::PathToFileUrl(path));
+    app.clipboard.SetText(pages::LinksFor(host_link, app.env, app.settings.ProgramDir).File(path));
   }
 }
 

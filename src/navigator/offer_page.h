@@ -15,8 +15,9 @@ namespace navigator {
 void HandOverPage(shell::App& app, const std::string& path);
 
 // Acts on the answer to a result question about the page: Yes hands it over
-// (HandOverPage), No puts its file URL on the clipboard, any other answer
-// does nothing.
-void OfferPage(shell::App& app, int answer, const std::string& path);
+// (HandOverPage), No puts its file URL on the clipboard ("file:///C|/...", or
+// with host_link the host file URL a browser of this computer opens), any
+// other answer does nothing.
+void OfferPage(shell::App& app, int answer, const std::string& path, bool host_link = false);
 
 }  // namespace navigator

@@ -53,11 +53,13 @@ void ListOldIndexes(shell::App& app) {
                    "or delete existing files");
   }
   pages::WriteOrFail(app, "<p> <h3>old indexes in this directory:</h3>");
+  const pages::PageLinks links =
+      pages::LinksFor(app.settings.RunFlags.Q, app.env, app.save.LocalDir + "\\");
   for (char l = static_cast<char>(letter - 1); l >= 'a'; --l) {
     name[static_cast<size_t>(dot - 2)] = l;
     const std::string title = cacheindex::PageTitle(app, app.save.LocalDir + "\\" + name, "t");
-    pages::WriteOrFail(
-        app, "<LI><A HREF=\"" + name + "\"> <b>" + title + "</b> " + name + "</A>" + "\r\n");
+    pages::WriteOrFail(app, "<LI><A HREF=\"" + links.Relative(name) + "\"> <b>" + title + "</b> " +
+                                name + "</A>" + "\r\n");
   }
 }
 
@@ -116,7 +118,8 @@ void WriteSaveIndexHeader(shell::App& app) {
   pages::WriteOrFail(app, "<HTML>\r\n<HEAD>\r\n<TITLE>* Save: " + heading + " *</TITLE>" + "\r\n");
   pages::WriteOrFail(app, "</HEAD>\r\n" + pages::SaveIndexBodyTag(f));
   pages::WriteOrFail(app, pages::SaveIndexGeneratedByComment());
-  pages::WriteOrFail(app, pages::SaveIndexBackLink());
+  pages::WriteOrFail(
+      app, pages::SaveIndexBackLink(pages::LinksFor(f.Q, app.env, app.save.LocalDir + "\\")));
   pages::WriteOrFail(app, f.M ? "<H2>Moved: " : f.J ? "<H2>Deleted: " : "<H2>Local copy of: ");
   pages::WriteOrFail(app, heading + "</H2>" + "\r\n" + std::string(pages::kRule) + "\r\n" + "<p>" +
                               "<UL>" + "\r\n");

@@ -8,6 +8,7 @@
 
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/index_table.h"
+#include "pages/page_links.h"
 #include "saving/link_rewrite.h"
 #include "saving/transfer.h"
 #include "shell/app.h"
@@ -83,10 +84,13 @@ void SaveSet::WriteIndexLine(int i) {
   const cacheindex::IndexEntry& e = table[i];
   std::optional<int32_t> known;
   if (app.settings.SortMode == 2) known = e.date;
-  const std::string state = e.save_state.str();
-  cacheindex::WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(),
-                             LocalNameLink(state.substr(1)), e.address.str(), known,
-                             i == head_of_ ? &head_ : nullptr);
+  const std::string local = e.save_state.str().substr(1);
+  // The saved copy beside the page; with host links by its host file URL.
+  const std::string link = app.settings.RunFlags.Q
+                               ? pages::PageLinks(app.env, app.save.LocalDir + "\\").Relative(local)
+                               : LocalNameLink(local);
+  cacheindex::WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(), link, e.address.str(),
+                             known, i == head_of_ ? &head_ : nullptr);
 }
 
 }  // namespace saving

@@ -5,6 +5,7 @@
 #include "cacheindex/cache_entry.h"
 #include "pages/body_tags.h"
 #include "pages/output_page.h"
+#include "pages/page_links.h"
 #include "pages/signature_footer.h"
 #include "saving/link_rewrite.h"
 #include "saving/save_run.h"
@@ -55,6 +56,7 @@ void BuildSavedPage(shell::App& app, const std::string& letters) {
   std::string index = app.save.SaveIndexName.empty() ? kFirstSaveIndexName : app.save.SaveIndexName;
   const long dot = shell::Pos(".", index);
   int count = 0;
+  const pages::PageLinks links = pages::LinksFor(f.Q, app.env, app.settings.ProgramDir);
   for (const std::string& dir : SavedDirectories(app)) {
     pages::WriteOrFail(app, "<p>" + dir + "\r\n");
     if (dot < 2) continue;
@@ -64,8 +66,10 @@ void BuildSavedPage(shell::App& app, const std::string& letters) {
           cacheindex::PageTitle(app, app.settings.ProgramDir + dir + "\\" + index, "t");
       if (title == "[?]") break;
       ++count;
-      pages::WriteOrFail(app, "<LI><A HREF=\"" + LocalNameLink(dir) + "/" + index + "\"> <b>" +
-                                  title + "</b>" + "</A>" + "\r\n");
+      const std::string link =
+          f.Q ? links.Relative(dir + "/" + index) : LocalNameLink(dir) + "/" + index;
+      pages::WriteOrFail(app,
+                         "<LI><A HREF=\"" + link + "\"> <b>" + title + "</b>" + "</A>" + "\r\n");
     }
   }
   pages::WriteOrFail(app, "\r\n</UL>\r\n" + std::string(pages::kRule) + "<p><b>Total indexes: " +

@@ -121,6 +121,7 @@ void ParseRunLetters(App& app, const std::string& letters) {
   f.J = has('J');
   f.K = has('K');
   f.E = has('E');
+  f.Q = has('Q');
   if (f.J) f.O = true;
   s.TraceMode = f.Trace;
   s.SortMode = has('D') ? 2 : has('U') ? 0 : 1;

@@ -30,6 +30,7 @@ struct RunFlagSet {
   bool J = false;      // delete from cache
   bool K = false;      // keep links working: links not saved become web addresses
   bool E = false;      // exact index: read FAT.DB as the database file it is
+  bool Q = false;      // host links: the pages' file addresses open in this computer's browsers
 };
 
 struct Settings {

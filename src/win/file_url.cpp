@@ -59,12 +59,17 @@ std::string HostFileUrl(const Env& env, const std::string& url) {
   std::string dos = std::string(1, url[8]) + ":";
   if (rest.empty()) rest = "/";
   for (char c : rest) dos += c == '/' ? '\\' : c;
-  std::filesystem::path host = env.ToHost(dos);
-  if (host.empty()) return url;
+  const std::string host = HostPathUrl(env, dos);
+  return host.empty() ? url : host + fragment;
+}
+
+std::string HostPathUrl(const Env& env, const std::string& dos_path) {
+  std::filesystem::path host = env.ToHost(dos_path);
+  if (host.empty()) return {};
   std::error_code ec;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(host, ec);
   if (!ec && !resolved.empty()) host = resolved;
-  return "file://" + PercentEncode(host.string()) + fragment;
+  return "file://" + PercentEncode(host.string());
 }
 
 std::string HostAddress(const Env& env, const std::string& text) {

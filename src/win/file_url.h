@@ -18,6 +18,11 @@ bool IsDosFileUrl(const std::string& url);
 // unchanged.
 std::string HostFileUrl(const Env& env, const std::string& url);
 
+// The host file URL of a DOS path (every byte of it belongs to the path, "#"
+// too): its host path, resolved as far as it exists, percent-encoded. Empty
+// when the drive does not exist.
+std::string HostPathUrl(const Env& env, const std::string& dos_path);
+
 // The address a host browser is given for a text: a DOS file URL becomes the
 // host file URL; in a "file://" URL the bytes a URL cannot hold as they are
 // (a blank of a path that came in two words) are percent-encoded, escapes

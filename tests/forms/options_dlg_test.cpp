@@ -50,7 +50,7 @@ void Click(TOptionsDlg& dlg, char letter, bool on = true) {
 }
 
 TEST(OptionsDlgTest, EveryLetterHasOneControlInItsGroup) {
-  const std::string letters = "hfgpetaswndubcizxyk";
+  const std::string letters = "hfgpetaswndubcizxyqk";
   std::string seen;
   for (const TOptionsDlg::Control& c : TOptionsDlg::Controls()) seen += c.Letter;
   EXPECT_EQ(seen, letters);
@@ -61,6 +61,8 @@ TEST(OptionsDlgTest, EveryLetterHasOneControlInItsGroup) {
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('k')->Box).Caption, "keep links working");
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('n')->Group).Caption, "Sort cache index list");
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('y')->Box).Caption, "use DDE");
+  EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('q')->Group).Caption, "General options");
+  EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('q')->Box).Caption, "links open on this computer");
   for (char save_letter : std::string("lmjro"))
     EXPECT_EQ(TOptionsDlg::ControlOf(save_letter), nullptr);
 }
