@@ -99,6 +99,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--help" || a == "-h") {
       PrintUsage(stdout);
       return kUsageShown;
+    } else if (a == "--") {
+      return UsageError("no command given before --");
     } else if (!a.empty() && a[0] == '-') {
       return UsageError("unknown option " + a);
     } else {
@@ -131,6 +133,9 @@ int main(int argc, char** argv) {
   if (!env.LayoutError().empty()) {
     std::fprintf(stderr, "surfkeep-cli: %s\n", env.LayoutError().c_str());
     return 1;
+  }
+  if (env.MadeNew()) {
+    std::fprintf(stderr, "surfkeep-cli: made a new environment folder %s\n", env.Prefix().c_str());
   }
   cli::ConsoleUi ui(o.answers, stderr);
   std::unique_ptr<win::Clipboard> clipboard;

@@ -63,6 +63,9 @@ int GuiProgram::Start() {
     std::fprintf(stderr, "surfkeep: %s\n", env_.LayoutError().c_str());
     return 1;
   }
+  if (env_.MadeNew()) {
+    std::fprintf(stderr, "surfkeep: made a new environment folder %s\n", env_.Prefix().c_str());
+  }
   // 1. The trace flag from the first argument, 2. ProgramDir and the icon file
   // beside the program.
   const std::string error = forms::StartUp(app_, options_.program_dir, exe_);

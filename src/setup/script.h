@@ -10,9 +10,11 @@
 
 namespace setup {
 
-// One byte for every character of every line. Its top bit is set, so a
-// printable character (32 to 126) or a TAB never becomes CR, LF or Ctrl-Z.
-inline constexpr uint8_t ScrambleKey = 0xA5;
+// One byte for every character of every line. Below 32, so a character of a
+// script line (a TAB, or any byte from 32 to 255: names in UTF-8 or ANSI
+// such as \xc3\xa8 or \xbf) never becomes CR, LF or Ctrl-Z; 3, 4 and 19
+// would turn the TAB into one of them.
+inline constexpr uint8_t ScrambleKey = 0x17;
 
 inline constexpr const char* kScriptList = "SETUP.LST";
 inline constexpr const char* kScriptFile = "SETUP.MON";

@@ -48,14 +48,20 @@ Env::Env(fs::path prefix) : prefix_(std::move(prefix)) {
   detail::ReserveStandardDescriptors();
   for (auto& d : current_dirs_) d = "\\";
   std::error_code ec;
+  if (prefix_.is_relative()) {
+    fs::path absolute = fs::absolute(prefix_, ec);
+    if (!ec) prefix_ = absolute.lexically_normal();
+  }
   // The layout is made on first use only: an existing prefix (a Wine prefix
   // the user points us at) keeps the drives it has, even without C: or Z:.
   if (fs::exists(prefix_ / "dosdevices", ec)) return;
+  const bool folder_existed = fs::exists(prefix_, ec);
   fs::create_directories(prefix_ / "dosdevices", ec);
   if (ec) {
     layout_error_ = "cannot make the environment folder " + prefix_.string() + ": " + ec.message();
     return;
   }
+  made_new_ = !folder_existed;
   bool fresh_c = !fs::exists(prefix_ / "drive_c", ec);
   fs::create_directories(prefix_ / "drive_c", ec);
   EnsureLink(prefix_ / "dosdevices" / "c:", "../drive_c");

@@ -34,7 +34,9 @@ enum class DriveType {
 class Env {
  public:
   // Opens the prefix, creating dosdevices/c: -> ../drive_c, dosdevices/z: -> /
-  // and drive_c/WINDOWS when they are missing.
+  // and drive_c/WINDOWS when they are missing. A relative prefix is made
+  // absolute here, once, against the current folder at start: programs
+  // started later change into other folders and hand the prefix on.
   explicit Env(std::filesystem::path prefix);
 
   // SURFKEEP_PREFIX, else ${XDG_DATA_HOME:-~/.local/share}/surfkeep.
@@ -45,6 +47,9 @@ class Env {
   const std::string& LayoutError() const { return layout_error_; }
 
   const std::filesystem::path& Prefix() const { return prefix_; }
+  // Whether the prefix folder itself did not exist and was made now (a front
+  // end says so: a mistyped prefix would otherwise pass unnoticed).
+  bool MadeNew() const { return made_new_; }
 
   // Host folder of a drive's root (the dosdevices link target), empty when the
   // drive does not exist.
@@ -113,6 +118,7 @@ class Env {
   char current_drive_ = 'C';
   std::array<std::string, 26> current_dirs_;  // "\SUB\DIR" per drive, "\" at root
   std::string layout_error_;
+  bool made_new_ = false;
   // A cache of what the file system holds: looking up names does not change
   // the environment.
   mutable detail::FolderListings listings_;

@@ -81,6 +81,7 @@ TEST_F(SurfkeepCliTest, UsageErrorsExitWith2) {
       {"save", "a", "--dir"},
       {"save", "a", "--copy"},
       {"view-saved", "a"},
+      {"--", "!"},
   };
   for (const auto& args : cases) {
     std::vector<std::string> with_prefix{"--prefix", prefix.string()};
@@ -92,6 +93,10 @@ TEST_F(SurfkeepCliTest, UsageErrorsExitWith2) {
     EXPECT_NE(r.err.find("usage: surfkeep-cli"), std::string::npos) << shown;
   }
   EXPECT_FALSE(fs::exists(cfg));
+  // Arguments with no command: the usage says a command is missing.
+  Result r = Run({"--prefix", prefix.string(), "--", "!"});
+  EXPECT_EQ(r.err.rfind("surfkeep-cli: no command given before --\nusage: surfkeep-cli", 0), 0u)
+      << r.err;
 }
 
 TEST_F(SurfkeepCliTest, HelpPrintsTheUsageAndRunsNothing) {
@@ -166,6 +171,28 @@ TEST_F(SurfkeepCliTest, APrefixThatCannotBeMadeIsNamedWithItsReason) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "surfkeep-cli: cannot make the environment folder " + bad.string() +
                        ": Not a directory\n");
+}
+
+// A mistyped prefix makes a new environment: the run says so and where, once.
+// A relative prefix names the same folder for every program started.
+TEST_F(SurfkeepCliTest, ANewEnvironmentFolderIsNamedOnStderr) {
+  const fs::path typo = tmp.path() / "prefx";
+  Result first = Run({"--prefix", typo.string(), "--program-dir", "C:\\", "about"});
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(
+      first.err.rfind("surfkeep-cli: made a new environment folder " + typo.string() + "\n", 0), 0u)
+      << first.err;
+  Result again = Run({"--prefix", typo.string(), "--program-dir", "C:\\", "about"});
+  EXPECT_EQ(again.err.find("made a new environment"), std::string::npos) << again.err;
+  // Relative to the folder the program starts in, and named absolute.
+  Result relative =
+      RunProgram(tmp.path(), {"/usr/bin/env", "-C", tmp.path().string(), SURFKEEP_CLI, "--prefix",
+                              "./rel/../relative", "--program-dir", "C:\\", "about"});
+  EXPECT_EQ(relative.err.rfind("surfkeep-cli: made a new environment folder " +
+                                   (tmp.path() / "relative").string() + "\n",
+                               0),
+            0u)
+      << relative.err;
 }
 
 // Commands that end with an error report exit with 3, so that a batch script

@@ -10,6 +10,7 @@
 
 #include "forms/shipped_files.h"
 #include "gui_world.h"
+#include "support/run_program.h"
 #include "support/test_world.h"
 
 namespace {
@@ -39,6 +40,17 @@ TEST(ParseGuiOptions, TakesOptionsThenUpToFourArguments) {
     EXPECT_EQ(o.program_dir, c.program_dir);
     EXPECT_EQ(o.args, c.args);
   }
+}
+
+// --help prints the usage and opens no window: it works without a display.
+TEST(GuiProgram, HelpPrintsTheUsageWithoutADisplay) {
+  testing_support::TempDir scratch;
+  auto r = testing_support::RunProgram(
+      scratch.path(), {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                       "QT_QPA_PLATFORM", SURFKEEP_GUI_BIN, "--help"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Usage: surfkeep [--prefix DIR] [--program-dir DOSPATH]", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(ShippedFiles, AreCopiedWhereMissingAndNeverReplaced) {

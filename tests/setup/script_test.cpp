@@ -18,8 +18,9 @@ namespace {
 using testing_support::SetupWorld;
 
 TEST(Scramble, KeyKeepsScriptCharactersOffLineEndsAndTwiceGivesTheLineBack) {
+  // Every byte a script line may hold: names in UTF-8 or ANSI hold 128 to 255.
   std::string all;
-  for (int c = 32; c <= 126; ++c) all += static_cast<char>(c);
+  for (int c = 32; c <= 255; ++c) all += static_cast<char>(c);
   all += '\t';
   std::string scrambled = setup::ScrambleLine(all);
   EXPECT_NE(scrambled, all);
@@ -33,6 +34,30 @@ TEST(Scramble, KeyKeepsScriptCharactersOffLineEndsAndTwiceGivesTheLineBack) {
   std::string notice = setup::BuiltInNotice();
   EXPECT_FALSE(notice.empty());
   for (char c : notice) EXPECT_TRUE(c >= 32 && c <= 126) << notice;
+}
+
+// Names with bytes that another key would turn into CR, LF or Ctrl-Z (e with
+// grave, i with diaeresis, y with diaeresis in UTF-8; the diaeresis, macron
+// and inverted question mark in ANSI) go through the script list, its
+// processing and the installation.
+TEST(Scramble, NamesWithAnyByteAreListedProcessedAndInstalled) {
+  const std::vector<std::string> names = {"CAF\xc3\xa8.TXT", "NA\xc3\xafVE.TXT", "\xc3\xbf.TXT",
+                                          "\xa8\xaf\xbf.TXT"};
+  SetupWorld w;
+  w.WriteFile("C:\\DIST\\SETUP.INI", "[main]\r\nApplicName=Names\r\nSpaceNeed=1\r\n");
+  for (const std::string& n : names) w.WriteFile("C:\\DIST\\" + n, "bytes of " + n);
+  w.Start();
+  ASSERT_EQ(w.Run([&] { setup::CreateScript(w.app); }), -1);
+  ASSERT_EQ(w.Run([&] { setup::ProcessScript(w.app); }), -1);
+  EXPECT_EQ(w.BoxTexts().back(), "List created: SETUP.MON");
+  ASSERT_EQ(w.Install("c:\\names", ""), -1) << w.BoxTexts().back();
+  EXPECT_TRUE(w.dialog->Closed());
+  for (const std::string& n : names) {
+    EXPECT_EQ(w.ReadFile("C:\\NAMES\\" + n), "bytes of " + n) << n;
+  }
+  // The four names and SETUP.INI.
+  EXPECT_EQ(w.dialog->ItemText(setup::IdStatusLine).rfind("FILE COPY DONE (5 files, ", 0), 0u)
+      << w.dialog->ItemText(setup::IdStatusLine);
 }
 
 TEST(Scramble, NormalizeLine) {

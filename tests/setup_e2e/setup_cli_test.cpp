@@ -165,6 +165,17 @@ TEST(SetupCli, ReadmeOpensInTheTextEditorThroughNotepad) {
   EXPECT_EQ(r.code, 0) << r.err;
   std::string line = testing_support::WaitForLines(opened, 1);
   EXPECT_EQ(line, fs::canonical(dist / "readme.txt").string() + "\n");
+  // A prefix relative to the folder setup starts in: Notepad, started in
+  // the DOS current folder, finds its environment all the same.
+  ::setenv("SURFKEEP_OPEN_WITH", (w.temp.path() / "editor.sh").c_str(), 1);
+  auto relative = testing_support::RunProgram(
+      w.temp.path(), {"/usr/bin/env", "-C", w.temp.path().string(), SURFKEEP_SETUP_CLI, "--prefix",
+                      w.prefix.filename().string(), "--program", "C:\\DIST\\SETUP.EXE", "--cwd",
+                      "C:\\", "readme"});
+  ::unsetenv("SURFKEEP_OPEN_WITH");
+  EXPECT_EQ(relative.code, 0) << relative.err;
+  EXPECT_EQ(relative.err.find("Unable to Run program"), std::string::npos) << relative.err;
+  EXPECT_EQ(testing_support::WaitForLines(opened, 2), line + line);
   // Without a Notepad the failure is reported with its code.
   fs::remove(dist / "NOTEPAD.EXE");
   auto missing = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\", "readme"});

@@ -109,6 +109,10 @@ void PrintControlText(int id, const std::string& text) {
 
 int Run(const Options& o) {
   win::Env env(o.prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(o.prefix));
+  if (env.MadeNew()) {
+    std::fprintf(stderr, "surfkeep-setup-cli: made a new environment folder %s\n",
+                 env.Prefix().c_str());
+  }
   std::error_code self_ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", self_ec);
   std::string program = o.program;

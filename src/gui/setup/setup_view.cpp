@@ -131,8 +131,8 @@ void SetupView::Build() {
         int id = item.id;
         connect(e, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { dialog_.SetItemText(id, ToAnsi(text)); });
-        // Enter in a field closes the window, as the dialog's OK does.
-        connect(e, &QLineEdit::returnPressed, this, [this] { Press(setup::IdExitButton); });
+        // Enter in a field does nothing: it must not end setup before anything
+        // was installed, and the installation starts only from its button.
         w = e;
         break;
       }

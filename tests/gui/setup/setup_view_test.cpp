@@ -11,9 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdlib>
+#include <fstream>
 
+#include "gui/setup/setup_program.h"
 #include "setup/d_main.h"
+#include "setup/script.h"
 #include "setup_world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -97,6 +102,7 @@ TEST(SetupView, TypedCapitalsBecomeSmallInThePathFieldOnly) {
   w.Prepare();
   gui::SetupView view(*w.dialog);
   w.Run([&] { w.dialog->SetUp(); });
+  view.show();
   auto* path = qobject_cast<QLineEdit*>(view.Control(setup::IdPathField));
   auto* group = qobject_cast<QLineEdit*>(view.Control(setup::IdGroupField));
   path->end(false);
@@ -110,11 +116,71 @@ TEST(SetupView, TypedCapitalsBecomeSmallInThePathFieldOnly) {
   qobject_cast<QPushButton*>(view.Control(setup::IdStartButton))->click();
   ASSERT_FALSE(w.ui.boxes.empty());
   EXPECT_EQ(w.ui.boxes.back().text, "Please do not use long directory name !");
+  // Enter in either field ends nothing and starts nothing.
+  const size_t boxes = w.ui.boxes.size();
+  for (QLineEdit* field : {path, group}) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+      field->setFocus();
+      QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier, "\r");
+      QApplication::sendEvent(field, &enter);
+    }
+  }
+  EXPECT_FALSE(w.dialog->Closed());
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(w.ui.boxes.size(), boxes);
   // Escape closes the window like "&Exit Setup".
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&view, &escape);
   EXPECT_TRUE(w.dialog->Closed());
   EXPECT_FALSE(view.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+struct Ended {
+  int code;
+};
+
+// The window program as the README starts it: from a host folder that is not
+// the medium, with --program but no --cwd. Its current folder is the
+// medium's, so SETUP.MON is found there and the installation completes.
+TEST(SetupProgram, StartsInTheFolderOfTheSetupProgram) {
+  EXPECT_EQ(gui::StartFolder("C:\\DIST\\SETUP.EXE"), "C:\\DIST");
+  EXPECT_EQ(gui::StartFolder("C:\\SETUP.EXE"), "C:\\");
+  EXPECT_EQ(gui::StartFolder("SETUP.EXE"), "");
+  testing_support::TempDir temp;
+  const std::filesystem::path prefix = temp.path() / "prefix";
+  win::Env layout(prefix);
+  auto write = [&](const std::string& rel, const std::string& bytes) {
+    std::filesystem::create_directories((prefix / rel).parent_path());
+    std::ofstream(prefix / rel, std::ios::binary) << bytes;
+  };
+  write("drive_c/DIST/SETUP.INI", "[main]\r\nApplicName=Tool\r\nSpaceNeed=1\r\n");
+  write("drive_c/DIST/TOOL.EXE", "tool");
+  write("drive_c/DIST/SETUP.MON", setup::ScrambleLine("+TOOL.EXE") + "\r\n");
+  ::setenv("SURFKEEP_PROGMAN_STANDIN", "", 1);
+  gui::SetupOptions options;
+  ASSERT_EQ(gui::ParseSetupOptions(
+                {"--prefix", prefix.string(), "--program", "C:\\DIST\\SETUP.EXE", "--answer", "no"},
+                options),
+            "");
+  gui::SetupProgram program(options, "/nowhere/surfkeep-setup");
+  program.terminate = [](int code) { throw Ended{code}; };
+  int ended = -1;
+  try {
+    ASSERT_TRUE(program.Start());
+    program.dialog().TypeIntoField(setup::IdPathField, "c:\\tool");
+    program.dialog().TypeIntoField(setup::IdGroupField, "");
+    program.dialog().ButtonClicked(setup::IdStartButton);
+  } catch (const Ended& e) {
+    ended = e.code;
+  }
+  ::unsetenv("SURFKEEP_PROGMAN_STANDIN");
+  EXPECT_EQ(ended, -1);
+  EXPECT_TRUE(program.dialog().Closed());
+  EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "drive_c" / "TOOL" / "TOOL.EXE"));
 }
 
 }  // namespace
