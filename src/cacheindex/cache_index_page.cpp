@@ -3,6 +3,7 @@
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
+#include "cacheindex/records_report.h"
 #include "cacheindex/save_request.h"
 #include "cacheindex/scan_command.h"
 #include "pages/body_tags.h"
@@ -134,6 +135,10 @@ void SortForRun(shell::App& app, IndexTable& table) {
   if (s.SortMode == 2) table.SortByDate(table.Count());
 }
 
+std::string RecordsReportPath(const shell::App& app) {
+  return app.settings.ProgramDir + "cache.csv";
+}
+
 void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving) {
   result = 0;
   IndexTable table;
@@ -145,8 +150,23 @@ void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving) {
   const bool save_mode = app.settings.RunFlags.L;
   if (!save_mode) WriteCacheIndexHeader(app);
   app.wait.SetLine(3, "getting cache information");
-  ScanCacheIndex(app, table, lines, result);
+  // The records report: cache.csv beside CACHE.HTM with letter v, and the
+  // file named for the run.
+  std::optional<RecordsReport> report;
+  if (app.settings.RunFlags.V || !app.records_report.File.empty()) {
+    report.emplace(app.env, app.settings.NavigatorDir + "CACHE\\", save_mode);
+    if (app.settings.RunFlags.V) report->AddOwnOutput(RecordsReportPath(app));
+    if (!app.records_report.File.empty()) report->AddNamedOutput(app.records_report.File);
+  }
+  ScanCacheIndex(app, table, lines, result, report ? &*report : nullptr);
   app.FatFile.Close();
+  if (report) {
+    std::string failed;
+    app.records_report.Summary = report->Summary();
+    if (!report->Finish(failed)) {
+      shell::ErrorBox(app, "Unable to write records report:\r\n\r\n" + failed);
+    }
+  }
   app.wait.SetLine(3, "sorting");
   SortForRun(app, table);
   if (save_mode) {

@@ -30,7 +30,13 @@ struct IndexLineState {
 // letter L) app.OutputPage open on CACHE.HTM. kScanNoMemory when the table
 // cannot be reserved. A save run (run letter L) hands the filled table to
 // saving.SaveRun.
+// With run letter V, or a report file named in app.records_report, the scan
+// writes the records report (see records_report.h); a report that cannot be
+// written is an error box, and the run goes on.
 void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving);
+
+// The records report of letter v: ProgramDir + "cache.csv", beside CACHE.HTM.
+std::string RecordsReportPath(const shell::App& app);
 
 // One list item: an optional date and server paragraph, then the link to href
 // with the title and, with run letter A, the shown address. letter is a

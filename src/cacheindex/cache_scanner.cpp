@@ -10,6 +10,7 @@
 #include "cacheindex/exact_index.h"
 #include "cacheindex/index_table.h"
 #include "cacheindex/record_pattern.h"
+#include "cacheindex/records_report.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/strings.h"
@@ -29,7 +30,8 @@ bool HasForbiddenNameChar(std::string_view name) {
   return false;
 }
 
-void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count) {
+void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count,
+                    RecordsReport* report) {
   const shell::Settings& s = app.settings;
   const bool http = s.RunLetters.find('H') != std::string::npos;
   const bool gopher = s.RunLetters.find('G') != std::string::npos;
@@ -40,14 +42,15 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
   std::string file = s.NavigatorDir + "CACHE\\";
   const size_t cache_dir_size = file.size();
 
-  auto keep = [&](std::string_view name, std::string_view type, std::string_view address) {
-    if (address.find("://") == std::string_view::npos) return;
+  auto keep = [&](std::string_view name, std::string_view type,
+                  std::string_view address) -> RecordOutcome {
+    if (address.find("://") == std::string_view::npos) return RecordOutcome::kNoScheme;
     std::string_view scheme = address.substr(0, 3);
     if (!((http && scheme == "htt") || (gopher && scheme == "gop") || (ftp && scheme == "ftp"))) {
-      return;
+      return RecordOutcome::kProtocol;
     }
-    if (!any_type && type.find("text") == std::string_view::npos) return;
-    if (HasForbiddenNameChar(name)) return;
+    if (!any_type && type.find("text") == std::string_view::npos) return RecordOutcome::kType;
+    if (HasForbiddenNameChar(name)) return RecordOutcome::kForbiddenName;
     file.resize(cache_dir_size);
     file += name;
     // Sorting by date, the one look at the cached file answers both whether
@@ -55,33 +58,44 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     int32_t date = 0;
     if (by_date) {
       int64_t age = win::FileAge(app.env, file);
-      if (age < 0) return;
+      if (age < 0) return RecordOutcome::kNoFile;
       date = static_cast<int32_t>(static_cast<uint32_t>(age));
     } else if (!FileFound(app, file)) {
-      return;
+      return RecordOutcome::kNoFile;
     }
 
-    bool added;
+    RecordOutcome outcome = RecordOutcome::kListed;
     if (address.size() > IndexTable::kAddressWidth || table.Full()) {
+      outcome = address.size() > IndexTable::kAddressWidth ? RecordOutcome::kListedLong
+                                                           : RecordOutcome::kListedFull;
       const std::string address_text(address);
       if (!s.RunFlags.L) {
         WriteIndexLine(app, lines, std::string(name), type, address_text, address_text);
       }
-      added = true;
     } else {
-      added = by_date ? table.AddEntry(address, name, type, date)
-                      : table.AddEntry(app, address, name, type);
+      const bool added = by_date ? table.AddEntry(address, name, type, date)
+                                 : table.AddEntry(app, address, name, type);
+      if (!added) return RecordOutcome::kDuplicate;
     }
-    if (!added) return;
     ++count;
     if (s.TraceMode) app.trace.Write("#");
     if (count % 10 == 0) app.wait.SetLine(3, "found links: " + shell::IntToText(count));
+    return outcome;
   };
 
   if (s.RunFlags.E) {
-    const ExactIndex exact =
-        ReadExactIndex(app.FatFile, [&keep](const NavDocument& doc, std::string_view problem) {
-          if (problem.empty()) keep(doc.name, PatternType(doc.type), doc.address);
+    if (report) report->SetReader("exact");
+    const ExactIndex exact = ReadExactIndex(
+        app.FatFile, [&keep, report](const NavDocument& doc, std::string_view problem) {
+          if (!problem.empty()) {
+            if (report) {
+              report->Add({doc.address, doc.type, doc.name, &doc.fields, problem},
+                          RecordOutcome::kUnreadable);
+            }
+            return;
+          }
+          const RecordOutcome outcome = keep(doc.name, PatternType(doc.type), doc.address);
+          if (report) report->Add({doc.address, doc.type, doc.name, &doc.fields, {}}, outcome);
         });
     if (exact.valid || exact.Records() > 0) {
       if (s.TraceMode) {
@@ -97,9 +111,13 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     shell::InfoBox(app, std::string(kExactIndexFallbackText));
     if (!app.FatFile.Seek(0)) return;
   }
+  if (report) report->SetReader("pattern");
   ByteReader reader([&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
-  FindCacheRecords(reader, [&keep](std::span<const RecordView> records) {
-    for (const RecordView& r : records) keep(r.name, r.type, r.address);
+  FindCacheRecords(reader, [&keep, report](std::span<const RecordView> records) {
+    for (const RecordView& r : records) {
+      const RecordOutcome outcome = keep(r.name, r.type, r.address);
+      if (report) report->Add({r.address, r.type, r.name, nullptr, {}}, outcome);
+    }
   });
 }
 

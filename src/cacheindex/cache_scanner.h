@@ -13,6 +13,7 @@ class App;
 namespace cacheindex {
 
 class IndexTable;
+class RecordsReport;
 struct IndexLineState;
 
 // With run letter E the file is read as the hash file it is (every live record,
@@ -24,8 +25,10 @@ inline constexpr std::string_view kExactIndexFallbackText =
 
 // Without run letter E, reads app.FatFile from its first byte to its end. count is the run's
 // result: one is added for each new entry (those written straight into the page included). Traces
-// "#" per entry and shows "found links: N" every 10.
-void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count);
+// "#" per entry and shows "found links: N" every 10. report, when given, gets
+// a row for every record met.
+void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count,
+                    RecordsReport* report = nullptr);
 
 // A name holding a character that Windows forbids in file names (/ : * ? " < >)
 // names no cache file: no path is formed from it.

@@ -3,11 +3,12 @@
 // &Saved pages".
 //
 //   save ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links]
-//        [--exact] [--host-links]
+//        [--exact] [--host-links] [--report FILE]
 //   view-saved [--host-links]
 //
 // --host-links writes the pages' file addresses as this computer's browsers
-// open them (run letter Q).
+// open them (run letter Q); --report FILE writes the records report to FILE
+// and prints its summary line.
 #include "cli/commands.h"
 #include "shell/settings.h"
 
@@ -25,6 +26,7 @@ struct SaveChoices {
   bool keep_links = false;
   bool exact = false;
   bool host_links = false;
+  std::string report;  // the records report's file, for --report
 };
 
 // Returns an empty text, or the usage error.
@@ -50,6 +52,9 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
       c.exact = true;
     } else if (w == "--host-links") {
       c.host_links = true;
+    } else if (w == "--report") {
+      if (i + 1 >= words.size() || words[i + 1].empty()) return "--report needs a file name";
+      c.report = words[++i];
     } else if (!address_given && (w.empty() || w[0] != '-' || w == "-")) {
       c.address = w;
       address_given = true;
@@ -65,7 +70,7 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
 CommandRegistrar save_command(
     "save",
     "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links] "
-    "[--exact] [--host-links]",
+    "[--exact] [--host-links] [--report FILE]",
     [](CommandContext& ctx) {
       SaveChoices c;
       if (std::string error = ParseSave(ctx.options, c); !error.empty()) return UsageError(error);
@@ -89,7 +94,9 @@ CommandRegistrar save_command(
       // The exact reading of FAT.DB for this run (run letter E).
       if (c.exact) AddRunLetters(ctx, "e");
       if (c.host_links) AddRunLetters(ctx, "q");
+      app.records_report.File = c.report;
       ctx.main_win.SavePages1Click();
+      PrintRecordsSummary(ctx);
       if (c.keep_links && !had_k) {
         shell::SetLetter(app, false, 'k');
         app.settings.OptionsChanged = changed;

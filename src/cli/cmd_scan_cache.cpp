@@ -2,25 +2,36 @@
 // option letter z does not close the window early. --exact reads FAT.DB as the
 // database file it is for this run (run letter E), whatever the options say;
 // --host-links writes the page's file addresses as this computer's browsers
-// open them (run letter Q).
+// open them (run letter Q); --report FILE writes the records report to FILE
+// and prints its summary line.
 #include "cli/commands.h"
 
 namespace cli {
 namespace {
 
-CommandRegistrar command("scan-cache", "[--exact] [--host-links]", [](CommandContext& ctx) {
-  for (const std::string& option : ctx.options) {
-    if (option == "--exact") {
-      AddRunLetters(ctx, "e");
-    } else if (option == "--host-links") {
-      AddRunLetters(ctx, "q");
-    } else {
-      return UsageError("scan-cache takes only --exact and --host-links");
-    }
-  }
-  ctx.main_win.ScanCache1Click();
-  return 0;
-});
+CommandRegistrar command("scan-cache", "[--exact] [--host-links] [--report FILE]",
+                         [](CommandContext& ctx) {
+                           std::string report;
+                           for (size_t i = 0; i < ctx.options.size(); ++i) {
+                             const std::string& option = ctx.options[i];
+                             if (option == "--exact") {
+                               AddRunLetters(ctx, "e");
+                             } else if (option == "--host-links") {
+                               AddRunLetters(ctx, "q");
+                             } else if (option == "--report" && i + 1 < ctx.options.size() &&
+                                        !ctx.options[i + 1].empty()) {
+                               report = ctx.options[++i];
+                             } else {
+                               return UsageError(
+                                   "scan-cache takes only --exact, --host-links and --report "
+                                   "FILE");
+                             }
+                           }
+                           ctx.app.records_report.File = report;
+                           ctx.main_win.ScanCache1Click();
+                           PrintRecordsSummary(ctx);
+                           return 0;
+                         });
 
 }  // namespace
 }  // namespace cli

@@ -54,6 +54,12 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+void PrintRecordsSummary(CommandContext& ctx) {
+  if (ctx.app.records_report.File.empty() || ctx.app.records_report.Summary.empty()) return;
+  std::fputs((ctx.app.records_report.Summary + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
 void AddRunLetters(CommandContext& ctx, const std::string& letters) {
   std::string& first = ctx.app.cmdline.args[0];
   first = letters + first;

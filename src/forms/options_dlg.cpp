@@ -21,6 +21,7 @@ constexpr D::Control kControls[] = {
     {"GopherBox", &D::GopherBox, 'g', 0, &D::GroupBox1},
     {"ListPicturesBox", &D::ListPicturesBox, 'p', 0, &D::GroupBox1},
     {"ExactIndexBox", &D::ExactIndexBox, 'e', 0, &D::GroupBox1},
+    {"RecordsReportBox", &D::RecordsReportBox, 'v', 0, &D::GroupBox1},
     {"ShowTitlesBox", &D::ShowTitlesBox, 't', 0, &D::GroupBox2},
     {"ShowAdressBox", &D::ShowAdressBox, 'a', 0, &D::GroupBox2},
     {"SeparationBox", &D::SeparationBox, 's', 0, &D::GroupBox2},

@@ -34,6 +34,14 @@ struct SaveRunState {
   bool SaveDone = false;
 };
 
+// A records report asked for beside option letter v: surfkeep-cli's --report
+// FILE (a host path, empty for none), and the summary line of the last scan
+// that wrote a report.
+struct RecordsReportRequest {
+  std::string File;
+  std::string Summary;
+};
+
 // Thrown by the test terminator in place of ending the process.
 struct ProgramEnded {
   int code;
@@ -64,6 +72,7 @@ class App {
   Settings settings;
   CommandLine cmdline;
   SaveRunState save;
+  RecordsReportRequest records_report;
   TWaitDlg wait;  // the ProgressWindow
   Trace trace;
 

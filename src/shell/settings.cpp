@@ -122,6 +122,7 @@ void ParseRunLetters(App& app, const std::string& letters) {
   f.K = has('K');
   f.E = has('E');
   f.Q = has('Q');
+  f.V = has('V');
   if (f.J) f.O = true;
   s.TraceMode = f.Trace;
   s.SortMode = has('D') ? 2 : has('U') ? 0 : 1;

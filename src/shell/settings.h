@@ -31,6 +31,7 @@ struct RunFlagSet {
   bool K = false;      // keep links working: links not saved become web addresses
   bool E = false;      // exact index: read FAT.DB as the database file it is
   bool Q = false;      // host links: the pages' file addresses open in this computer's browsers
+  bool V = false;      // records report: cache.csv beside CACHE.HTM at every scan
 };
 
 struct Settings {

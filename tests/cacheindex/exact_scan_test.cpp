@@ -292,7 +292,7 @@ TEST(ExactIndex, FormatsThreeFourAndFiveListEveryLiveRecordOnce) {
     std::FILE* trace = std::tmpfile();
     ASSERT_NE(trace, nullptr);
     exact.app.trace.SetOutput(trace);
-    exact.Build("hfgtasnbe!");
+    exact.Build("hfgtasnbev!");
     bytes.Build("hfgtasnb");
     ASSERT_EQ(cache.live.size(), 326u);
     std::string traced(1 << 16, '\0');
@@ -306,6 +306,21 @@ TEST(ExactIndex, FormatsThreeFourAndFiveListEveryLiveRecordOnce) {
     for (const auto& [url, r] : cache.live) expected.insert(url);
     EXPECT_EQ(Listed(exact), expected);
     EXPECT_EQ(exact.count, 326);
+    // The records report has one row per live record, each listed: none for
+    // the deleted or replaced ones.
+    const std::string report = exact.w.ReadFile("C:\\SURFKEEP\\cache.csv");
+    std::size_t rows = 0, listed = 0;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+         at = report.find("\r\n", at + 2))
+      ++rows;
+    for (std::size_t at = report.find(",exact,listed,"); at != std::string::npos;
+         at = report.find(",exact,listed,", at + 1))
+      ++listed;
+    EXPECT_EQ(rows, 327u);
+    EXPECT_EQ(listed, 326u);
+    EXPECT_EQ(exact.app.records_report.Summary,
+              "records: 326 read, 326 listed, 0 filtered, 0 without a cache file, 0 duplicates, "
+              "0 unreadable");
     EXPECT_TRUE(exact.w.ui.boxes.empty());
     // The byte pattern misses the SSL pages, the POST answers and the
     // longest addresses (and finds stale copies of deleted and replaced

@@ -103,7 +103,8 @@ TEST_F(SurfkeepCliTest, HelpPrintsTheUsageAndRunsNothing) {
   Result r = Run({"--prefix", prefix.string(), "--help"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.rfind("usage: surfkeep-cli", 0), 0u);
-  EXPECT_NE(r.out.find("  scan-cache [--exact] [--host-links]\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  scan-cache [--exact] [--host-links] [--report FILE]\n"),
+            std::string::npos);
   EXPECT_NE(r.out.find(" 3 the command ended with an error box\n"), std::string::npos);
   EXPECT_EQ(r.err, "");
   EXPECT_FALSE(fs::exists(cfg));

@@ -143,6 +143,65 @@ TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
   EXPECT_EQ(Slurp(page), exact);
 }
 
+// The records report from the command line: --report FILE beside the page,
+// its summary line on stdout, the same page as without it; save --report
+// too; a report that cannot be written is an error (exit 3) while the page is
+// still written; option letter v writes cache.csv beside CACHE.HTM.
+TEST(CliScanTest, RecordsReportAndItsSummaryLine) {
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "demo";
+  Result r = RunDemo(tmp.path(), prefix);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string cli = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
+  const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";
+  auto run = [&](std::vector<std::string> words) {
+    std::vector<std::string> argv = {cli, "--prefix", prefix.string(), "--answer", "cancel"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProgram(tmp.path(), argv);
+  };
+  r = run({"scan-cache", "--exact"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string plain_page = Slurp(page);
+  EXPECT_EQ(r.out.find("records:"), std::string::npos);
+
+  r = run({"scan-cache", "--exact", "--report", (tmp.path() / "records.csv").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(page), plain_page);
+  const std::regex summary(
+      "records: ([0-9]+) read, 27 listed, ([0-9]+) filtered, ([0-9]+) without a cache file, "
+      "([0-9]+) duplicates, 0 unreadable\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, summary)) << r.out;
+  const std::string report = Slurp(tmp.path() / "records.csv");
+  EXPECT_TRUE(report.starts_with("address,type,cache_file,format,"));
+  std::size_t rows = 0;
+  for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+       at = report.find("\r\n", at + 2))
+    ++rows;
+  EXPECT_EQ(rows, std::stoul(m[1]) + 1);
+  EXPECT_FALSE(fs::exists(prefix / "drive_c" / "SURFKEEP" / "cache.csv"));
+
+  r = run({"save", "www.example.com/", "--report", (tmp.path() / "saved.csv").string()});
+  EXPECT_NE(r.out.find("records: "), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(tmp.path() / "saved.csv"));
+
+  fs::remove(page);
+  r = run({"scan-cache", "--report", (tmp.path() / "missing" / "r.csv").string()});
+  EXPECT_EQ(r.code, 3) << r.err;
+  EXPECT_NE(r.err.find("Unable to write records report"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(page));
+  r = run({"scan-cache", "--report"});
+  EXPECT_EQ(r.code, 2);
+
+  r = run({"set-options", "--on", "v", "--save"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = run({"scan-cache"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string own = Slurp(prefix / "drive_c" / "SURFKEEP" / "cache.csv");
+  EXPECT_NE(own.find(",pattern,listed,"), std::string::npos);
+  EXPECT_EQ(r.out.find("records:"), std::string::npos);
+}
+
 TEST(CliScanTest, AboutPrintsTheBoxTexts) {
   testing_support::TempDir tmp;
   Result r = RunProgram(tmp.path(), {SURFKEEP_CLI_PATH, "--prefix", (tmp.path() / "p").string(),

@@ -50,7 +50,7 @@ void Click(TOptionsDlg& dlg, char letter, bool on = true) {
 }
 
 TEST(OptionsDlgTest, EveryLetterHasOneControlInItsGroup) {
-  const std::string letters = "hfgpetaswndubcizxyqk";
+  const std::string letters = "hfgpevtaswndubcizxyqk";
   std::string seen;
   for (const TOptionsDlg::Control& c : TOptionsDlg::Controls()) seen += c.Letter;
   EXPECT_EQ(seen, letters);
@@ -58,6 +58,8 @@ TEST(OptionsDlgTest, EveryLetterHasOneControlInItsGroup) {
   TOptionsDlg dlg(w.app);
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('e')->Group).Caption, "Filter cache");
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('e')->Box).Caption, "exact index");
+  EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('v')->Group).Caption, "Filter cache");
+  EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('v')->Box).Caption, "records report");
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('k')->Box).Caption, "keep links working");
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('n')->Group).Caption, "Sort cache index list");
   EXPECT_EQ((dlg.*TOptionsDlg::ControlOf('y')->Box).Caption, "use DDE");

@@ -31,12 +31,16 @@ TEST(OptionsView, ShowsTheLettersAndClicksFollowTheRadioSets) {
   world.Start();
   gui::OptionsView* view = world.program().options_view();
   EXPECT_EQ(view->windowTitle(), QStringLiteral("Set options"));
-  EXPECT_EQ(view->size(), QSize(472, 296));
+  EXPECT_EQ(view->size(), QSize(472, 316));
   QAbstractButton* exact = view->control("ExactIndexBox");
   ASSERT_NE(exact, nullptr);
   EXPECT_EQ(exact->text(), QStringLiteral("exact index"));
   EXPECT_EQ(qobject_cast<QGroupBox*>(exact->parentWidget())->title(),
             QStringLiteral("Filter cache"));
+  QAbstractButton* report = view->control("RecordsReportBox");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->text(), QStringLiteral("records report"));
+  EXPECT_EQ(report->parentWidget(), exact->parentWidget());
   EXPECT_EQ(view->control("KeepLinksBox")->text(), QStringLiteral("keep links working"));
   EXPECT_EQ(view->control("HelpButton")->text(), QStringLiteral("&Help [F1]"));
   EXPECT_EQ(view->control("HttpBox")->geometry(), QRect(10, 18, 132, 17));
