@@ -10,11 +10,14 @@
 //    order timed in turns with that baseline within each iteration, for
 //    their ratio; and on a hash file of the same documents, by the byte scan
 //    and by the exact reading.
+//  - The records report (letter v) on the 3000 documents, against the same
+//    run without it followed by a plain SHA-256 of the cache files.
 //  - 10 000 existence tests of missing names in a folder of 3000 files, as
 //    one command makes them (the folder listed once) and one by one.
 // Each run, like the scan command, keeps the folder listings while it lasts.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -356,6 +359,64 @@ BENCHMARK_CAPTURE(BM_CacheIndex3000AgainstIo, by_server, "hfgtasnb")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK_CAPTURE(BM_CacheIndex3000AgainstIo, by_date, "hfgtasnbd")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The records report on the 3000-document cache: a cache index run with
+// letter v (cache.csv, every cache file hashed) against the same run without
+// it followed by a plain SHA-256 of the same files (read whole, one digest
+// each), timed in turns; "ratio" is the median of the first over the median of
+// the second: what the report adds beyond the hashing it cannot do without.
+class PlainHash {
+ public:
+  explicit PlainHash(BenchWorld& w) {
+    for (const auto& e : std::filesystem::directory_iterator(w.Host("C:\\NAV\\CACHE\\"))) {
+      if (e.path().filename() != "FAT.DB") files_.push_back(e.path().string());
+    }
+  }
+  void Run() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    for (const std::string& f : files_) {
+      const int fd = ::open(f.c_str(), O_RDONLY);
+      EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+      EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+      for (ssize_t n; (n = ::read(fd, block_.data(), block_.size())) > 0;)
+        EVP_DigestUpdate(ctx, block_.data(), static_cast<size_t>(n));
+      unsigned int length = 0;
+      EVP_DigestFinal_ex(ctx, digest, &length);
+      EVP_MD_CTX_free(ctx);
+      ::close(fd);
+      benchmark::DoNotOptimize(digest[0]);
+    }
+  }
+
+ private:
+  std::vector<std::string> files_;
+  std::vector<unsigned char> block_ = std::vector<unsigned char>(65536);
+};
+
+void BM_RecordsReport3000AgainstScanAndHash(benchmark::State& state, const char* letters) {
+  BenchWorld& w = Cache3000();
+  PlainHash hash(w);
+  InTurns turns;
+  int result = 0;
+  const std::string with_report = std::string(letters) + "v";
+  for (auto _ : state) {
+    turns.Run([&] { RunCacheIndex(w, with_report.c_str(), result); },
+              [&] {
+                RunCacheIndex(w, letters, result);
+                hash.Run();
+              });
+  }
+  if (result != 3000) state.SkipWithError("not every entry was listed");
+  if (!std::filesystem::exists(w.Host("C:\\SURFKEEP\\cache.csv"))) {
+    state.SkipWithError("no report was written");
+  }
+  state.counters["report_ms"] = 1000 * turns.A();
+  state.counters["scan_and_hash_ms"] = 1000 * turns.B();
+  state.counters["ratio"] = turns.A() / turns.B();
+}
+BENCHMARK_CAPTURE(BM_RecordsReport3000AgainstScanAndHash, by_server, "hfgtasnb")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 

@@ -7,6 +7,7 @@
 #include "win/atomic_file.h"
 #include "win/binary_file.h"
 #include "win/env.h"
+#include "win/named_output.h"
 
 namespace cacheindex {
 
@@ -73,10 +74,18 @@ std::string IsoUtc(int64_t seconds) {
   return text;
 }
 
+// The program's own report goes through an AtomicFile; a report the user
+// named through a NamedOutput, which writes into a device or FIFO as it is and
+// never replaces what is not a regular file.
 struct RecordsReport::Output {
   win::AtomicFile file;
+  win::NamedOutput named;
+  bool is_named = false;
   std::string shown;  // the name the problem text gives
   int error = 0;      // the first DOS error met
+  int Write(std::string_view text) { return is_named ? named.Write(text) : file.Write(text); }
+  int Commit() { return is_named ? named.Commit() : file.Commit(); }
+  void Discard() { is_named ? named.Discard() : file.Discard(); }
 };
 
 RecordsReport::RecordsReport(const win::Env& env, std::string cache_dir, bool save_run)
@@ -94,24 +103,19 @@ void RecordsReport::AddOwnOutput(const std::string& dos_path) {
 
 void RecordsReport::AddNamedOutput(const std::filesystem::path& host_path) {
   auto out = std::make_unique<Output>();
+  out->is_named = true;
   out->shown = host_path.string();
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::absolute(host_path, ec);
-  // Only a regular file (or a new name) is replaced by the finished report;
-  // a device, a FIFO or a folder of that name is left alone.
-  const std::filesystem::file_status st = std::filesystem::status(target, ec);
-  if (target.empty() || (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))) {
-    out->error = 5;
-  } else {
-    out->error = out->file.Create(target);
-  }
-  if (out->error == 0) out->error = out->file.Write(kHeader);
+  out->error = ec ? 3 : out->named.Open(target);
+  if (out->error != 0 && !out->named.Problem().empty()) out->shown = out->named.Problem();
+  if (out->error == 0) out->error = out->Write(kHeader);
   outputs_.push_back(std::move(out));
 }
 
 void RecordsReport::Write(std::string_view text) {
   for (auto& out : outputs_) {
-    if (out->error == 0) out->error = out->file.Write(text);
+    if (out->error == 0) out->error = out->Write(text);
   }
 }
 
@@ -251,9 +255,9 @@ void RecordsReport::Add(const ReportedRecord& r, RecordOutcome outcome) {
 bool RecordsReport::Finish(std::string& problem) {
   problem.clear();
   for (auto& out : outputs_) {
-    if (out->error == 0) out->error = out->file.Commit();
+    if (out->error == 0) out->error = out->Commit();
     if (out->error != 0) {
-      out->file.Discard();
+      out->Discard();
       if (!problem.empty()) problem += "\r\n";
       problem += out->shown;
     }

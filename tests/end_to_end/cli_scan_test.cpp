@@ -2,6 +2,8 @@
 // demo prefix and runs surfkeep-cli scan-cache in it; then the program copied
 // into C:\SURFKEEP runs once more, traced.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,20 @@ TEST(CliScanTest, RecordsReportAndItsSummaryLine) {
   EXPECT_TRUE(fs::exists(page));
   r = run({"scan-cache", "--report"});
   EXPECT_EQ(r.code, 2);
+  // A named report is written into a device as it is and never replaces a
+  // special file; a FIFO nobody reads is refused at once.
+  const fs::path fifo = tmp.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  r = run({"scan-cache", "--report", fifo.string()});
+  EXPECT_EQ(r.code, 3) << r.err;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  const fs::path device = tmp.path() / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    r = run({"scan-cache", "--report", device.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("records: "), std::string::npos);
+    EXPECT_TRUE(fs::is_character_file(device));
+  }
 
   r = run({"set-options", "--on", "v", "--save"});
   ASSERT_EQ(r.code, 0) << r.err;
