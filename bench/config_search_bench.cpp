@@ -1,11 +1,17 @@
 // Speed of the disk search for Navigator's files over a drive of 100 000
 // folders: the three files lie in the last folder searched, so every folder
 // is entered once. Two shapes: wide (100 folders of 1000) and deep (five
-// levels of ten).
+// levels of ten). The baseline is `find DRIVE -type d` over the same tree,
+// timed in the same iteration (the two take turns at going first); "ratio"
+// is search / find.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -42,6 +48,7 @@ class SearchBenchWorld {
     std::ofstream(last / "CACHE" / "FAT.DB");
   }
   shell::App& app() { return app_; }
+  const std::filesystem::path& c_root() const { return c_root_; }
 
  private:
   long Make(const std::filesystem::path& dir, const std::vector<int>& fanout, size_t level) {
@@ -67,23 +74,59 @@ class SearchBenchWorld {
   shell::App app_;
 };
 
+// Runs find DIR -type d with its output thrown away.
+void FindFolders(const std::filesystem::path& dir) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::string path = dir.native();
+  char find[] = "find";
+  char type[] = "-type";
+  char d[] = "d";
+  char* argv[] = {find, path.data(), type, d, nullptr};
+  pid_t child = 0;
+  int status = 0;
+  if (posix_spawnp(&child, "find", &actions, nullptr, argv, environ) != 0 ||
+      ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::abort();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+template <typename F>
+double SecondsOf(F f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void SearchTree(benchmark::State& state, const std::vector<int>& fanout) {
   SearchBenchWorld world;
   const long folders = world.MakeTree(fanout);
   world.PlaceNavigatorLast();
+  // The drive's folder itself (C: is a link to it).
+  const std::filesystem::path drive = std::filesystem::canonical(world.c_root());
+  double search_s = 0;
+  double find_s = 0;
+  int round = 0;
   for (auto _ : state) {
-    navigator::SearchNavigatorFiles(world.app());
+    const bool find_first = ++round % 2 == 1;
+    if (find_first) find_s += SecondsOf([&] { FindFolders(drive); });
+    search_s += SecondsOf([&] { navigator::SearchNavigatorFiles(world.app()); });
     if (world.app().settings.FatPath.empty()) state.SkipWithError("the files were not found");
+    if (!find_first) find_s += SecondsOf([&] { FindFolders(drive); });
   }
+  const double rounds = static_cast<double>(state.iterations());
   state.counters["folders"] = static_cast<double>(folders);
-  state.counters["folders/s"] = benchmark::Counter(static_cast<double>(folders),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["search_ms"] = 1000 * search_s / rounds;
+  state.counters["find_ms"] = 1000 * find_s / rounds;
+  state.counters["ratio"] = search_s / find_s;
 }
 
 void BM_SearchWide(benchmark::State& state) { SearchTree(state, {100, 1000}); }
 void BM_SearchDeep(benchmark::State& state) { SearchTree(state, {10, 10, 10, 10, 10}); }
 
-BENCHMARK(BM_SearchWide)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchDeep)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchWide)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SearchDeep)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace

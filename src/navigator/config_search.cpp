@@ -1,8 +1,5 @@
 #include "navigator/config_search.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/settings.h"
@@ -29,7 +26,6 @@ constexpr long kFolderNameLength = 40;
 // Files of every attribute but folders.
 constexpr int kAnyFileButFolders =
     win::faReadOnly | win::faHidden | win::faSysFile | win::faArchive;
-constexpr int kEveryEntry = kAnyFileButFolders | win::faDirectory;
 
 }  // namespace
 
@@ -78,11 +74,12 @@ void ConfigSearch::SearchDrive(char letter) {
     shell::InfoBox(app_, kNotReady + root);
     return;
   }
-  win::FolderVisits visits(app_.env, letter);
-  visits_ = &visits;
+  win::FolderWalk walk(app_.env, letter);
+  walk_ = &walk;
   last_paint_ = {};
-  if (visits.Enter(root)) SearchFolder(root);
-  visits_ = nullptr;
+  win::FolderWalk::Folder listing;
+  if (walk.EnterRoot(listing)) SearchFolder(root, listing);
+  walk_ = nullptr;
   app_.env.ChDir(remembered);
 }
 
@@ -93,47 +90,42 @@ void ConfigSearch::ShowFolder(const std::string& folder, bool now) {
   app_.wait.SetLine(3, folder);
 }
 
-void ConfigSearch::SearchFolder(const std::string& folder) {
+void ConfigSearch::SearchFolder(const std::string& folder, const win::FolderWalk::Folder& listing) {
   shell::Settings& s = app_.settings;
   // One reading of the folder serves both steps: a name is looked for only
   // where the folder holds an entry of that name, and the subfolders come
-  // from the same listing (a folder search does not list hidden and system
-  // entries).
-  const std::vector<win::SearchRec> entries = ListFolder(folder);
-  auto holds = [&entries](std::string_view name) {
-    return std::any_of(entries.begin(), entries.end(),
-                       [name](const win::SearchRec& e) { return win::EqualNoCase(e.Name, name); });
-  };
-  const bool fat = s.FatPath.empty() && holds(kFatName);
-  const bool navigator = s.NavigatorExe.empty() && holds(kNavigatorName);
-  const bool bookmark = s.BookmarkFile.empty() && holds(kBookmarkName);
+  // from the same listing.
+  bool fat = false;
+  bool navigator = false;
+  bool bookmark = false;
+  for (const win::FolderWalk::Entry& e : listing.entries) {
+    fat = fat || win::EqualNoCase(e.name, kFatName);
+    navigator = navigator || win::EqualNoCase(e.name, kNavigatorName);
+    bookmark = bookmark || win::EqualNoCase(e.name, kBookmarkName);
+  }
+  fat = fat && s.FatPath.empty();
+  navigator = navigator && s.NavigatorExe.empty();
+  bookmark = bookmark && s.BookmarkFile.empty();
   // A question names a file of this folder: the window shows the folder.
   ShowFolder(folder, fat || navigator || bookmark);
   if (fat) OfferFoundFile(folder, kFatName, s.FatPath);
   if (navigator) OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
   if (bookmark) OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
   if (AllSet()) return;
-  for (const win::SearchRec& rec : entries) {
-    if ((rec.Attr & (win::faHidden | win::faSysFile)) != 0) continue;
-    const std::string name = shell::Copy(rec.Name, 1, kFolderNameLength);
-    if (name.empty() || name[0] == '.' || (rec.Attr & win::faDirectory) == 0) continue;
-    const std::string sub = folder + name + "\\";
-    // Each folder once, wherever its links lead: a link loop ends.
-    if (visits_ != nullptr && !visits_->Enter(sub)) continue;
-    SearchFolder(sub);
+  win::FolderWalk::Folder sub;
+  for (const win::FolderWalk::Entry& entry : listing.entries) {
+    const std::string name = shell::Copy(entry.name, 1, kFolderNameLength);
+    if (name.empty() || name[0] == '.') continue;
+    const std::string dos = folder + name + "\\";
+    // Folders only, no hidden or system one (a folder search does not list
+    // them), each once wherever its links lead: a link loop ends.
+    if (walk_ == nullptr ||
+        !walk_->Enter(listing, entry, name, dos, win::faHidden | win::faSysFile, sub)) {
+      continue;
+    }
+    SearchFolder(dos, sub);
     if (AllSet()) return;
   }
-}
-
-std::vector<win::SearchRec> ConfigSearch::ListFolder(const std::string& folder) const {
-  std::vector<win::SearchRec> entries;
-  win::Finder finder;
-  win::SearchRec rec;
-  for (int r = finder.FindFirst(app_.env, folder + "*.*", kEveryEntry, rec); r == 0;
-       r = finder.FindNext(rec)) {
-    entries.push_back(rec);
-  }
-  return entries;
 }
 
 void ConfigSearch::OfferFoundFile(const std::string& folder, const std::string& name,

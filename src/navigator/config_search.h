@@ -6,11 +6,9 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "shell/app.h"
-#include "win/finder.h"
-#include "win/folder_visits.h"
+#include "win/folder_walk.h"
 
 namespace navigator {
 
@@ -31,8 +29,9 @@ class ConfigSearch {
   // The whole search with its end messages; the settings file is read again
   // at the end. A Cancel on a found file ends the program (FatalBox).
   void SearchNavigatorFiles();
-  // One step in folder (ending with a backslash) and, recursively, below it.
-  void SearchFolder(const std::string& folder);
+  // One step in folder (a DOS path ending with a backslash), whose entries
+  // the walk read, and, recursively, below it.
+  void SearchFolder(const std::string& folder, const win::FolderWalk::Folder& listing);
   // Looks for name in folder and asks about each match; Yes fills setting.
   void OfferFoundFile(const std::string& folder, const std::string& name, std::string& setting);
 
@@ -45,11 +44,8 @@ class ConfigSearch {
   // Shows the folder at most every kFolderPaintInterval, or at once (now:
   // before a question about a file in it).
   void ShowFolder(const std::string& folder, bool now);
-  // Every entry of a folder but volume labels, in the file system's order.
-  std::vector<win::SearchRec> ListFolder(const std::string& folder) const;
-
   shell::App& app_;
-  win::FolderVisits* visits_ = nullptr;  // of the drive being searched
+  win::FolderWalk* walk_ = nullptr;  // of the drive being searched
   std::chrono::steady_clock::time_point last_paint_{};
 };
 

@@ -34,15 +34,28 @@ int OpenError(const fs::path& host, int err) {
   return DosErrorFromErrno(err);
 }
 
-int ReadDosAttrib(const fs::path& host) {
-  char buf[64];
-  ssize_t n = ::getxattr(host.c_str(), kDosAttribName, buf, sizeof buf - 1);
+namespace {
+
+// The bits of a user.DOSATTRIB value read into buf (n bytes, or -1).
+int StoredBits(char* buf, ssize_t n) {
   if (n <= 0) return -1;
   buf[n] = '\0';
   if (n >= 2 && buf[0] == '0' && (buf[1] == 'x' || buf[1] == 'X')) {
     return static_cast<int>(std::strtol(buf + 2, nullptr, 16)) & kStoredBits;
   }
   return -1;
+}
+
+}  // namespace
+
+int ReadDosAttrib(const fs::path& host) {
+  char buf[64];
+  return StoredBits(buf, ::getxattr(host.c_str(), kDosAttribName, buf, sizeof buf - 1));
+}
+
+int ReadDosAttribOf(int fd) {
+  char buf[64];
+  return StoredBits(buf, ::fgetxattr(fd, kDosAttribName, buf, sizeof buf - 1));
 }
 
 int WriteDosAttrib(const fs::path& host, int bits) {
@@ -57,10 +70,14 @@ int SetMode(const fs::path& host, mode_t mode) {
 }
 
 int AttrOf(const fs::path& host, const std::string& name, const struct stat& st) {
+  return AttrFrom(st, ReadDosAttrib(host), name);
+}
+
+int AttrFrom(const struct stat& st, int stored, const std::string& name) {
   int attr = 0;
   if (S_ISDIR(st.st_mode)) attr |= faDirectory;
   if (NoWriteBits(st)) attr |= faReadOnly;
-  int x = ReadDosAttrib(host);
+  const int x = stored;
   if (x >= 0) {
     attr |= x & (faHidden | faSysFile | faArchive);
     // A read-only folder keeps its write bits: the attribute alone tells.

@@ -30,8 +30,12 @@ int OpenError(const std::filesystem::path& host, int err);
 
 // The DOS attributes of a host entry (name: its host name).
 int AttrOf(const std::filesystem::path& host, const std::string& name, const struct stat& st);
+// The same from its status and the bits of its user.DOSATTRIB (-1: none).
+int AttrFrom(const struct stat& st, int stored, const std::string& name);
 // The bits stored in user.DOSATTRIB, -1 when there is none.
 int ReadDosAttrib(const std::filesystem::path& host);
+// The same of an open file or folder.
+int ReadDosAttribOf(int fd);
 // Stores the bits in user.DOSATTRIB ("0x" and hex digits, as Samba and Wine
 // keep them); 0 or the errno of the failure.
 int WriteDosAttrib(const std::filesystem::path& host, int bits);

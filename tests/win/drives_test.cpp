@@ -10,7 +10,6 @@
 #include "support/test_world.h"
 #include "win/drive_type.h"
 #include "win/env.h"
-#include "win/folder_visits.h"
 
 namespace fs = std::filesystem;
 
@@ -62,35 +61,6 @@ TEST(DriveTypeTest, TypesRecordedInSystemRegWinAndOthersAreFixedOrRemovable) {
   fs::create_symlink("/dev/zero", t.path() / "system.reg");
   EXPECT_EQ(env.GetDriveType('D'), DriveType::Fixed);
   alarm(0);
-}
-
-TEST(FolderVisitsTest, EachFolderOnceWhereverItsLinksLead) {
-  testing_support::TestWorld w;
-  TempDir outside;
-  fs::create_directories(w.Host("C:\\A\\B"));
-  fs::create_directories(outside.path() / "IN");
-  fs::create_directory_symlink("..", w.Host("C:\\A\\B\\BACK"));
-  fs::create_directory_symlink(outside.path(), w.Host("C:\\OUT"));
-  fs::create_directory_symlink(outside.path(), w.Host("C:\\OUT2"));
-  fs::create_directory_symlink(w.Host("C:\\A"), outside.path() / "IN" / "HOME");
-  std::ofstream(w.Host("C:\\A\\FILE.TXT"));
-  win::FolderVisits visits(w.env, 'C');
-  EXPECT_TRUE(visits.Enter("C:\\"));
-  EXPECT_TRUE(visits.Enter("C:\\A\\"));
-  EXPECT_TRUE(visits.Enter("C:\\A\\B\\"));
-  EXPECT_FALSE(visits.Enter("C:\\A\\B\\BACK\\"));  // C:\A again
-  EXPECT_FALSE(visits.Enter("C:\\a\\"));           // the same folder in other case
-  EXPECT_TRUE(visits.Enter("C:\\OUT\\"));          // out of the drive: followed
-  EXPECT_TRUE(visits.Enter("C:\\OUT\\IN\\"));
-  EXPECT_FALSE(visits.Enter("C:\\OUT2\\"));           // the same folder by another link
-  EXPECT_FALSE(visits.Enter("C:\\OUT\\IN\\HOME\\"));  // out and back in: C:\A again
-  EXPECT_FALSE(visits.Enter("C:\\A\\FILE.TXT\\"));
-  EXPECT_FALSE(visits.Enter("C:\\NONE\\"));
-  // A fresh walk (another drive's, or the next search) starts empty.
-  win::FolderVisits again(w.env, 'C');
-  EXPECT_TRUE(again.Enter("C:\\A\\B\\BACK\\"));
-  win::FolderVisits missing(w.env, 'Q');
-  EXPECT_FALSE(missing.Enter("Q:\\"));
 }
 
 }  // namespace
