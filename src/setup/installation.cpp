@@ -72,78 +72,101 @@ void TSetupDialog::StartInstallation() {
   const std::string path_text = Cut(ItemText(IdPathField).substr(0, kIniBuffer - 1));
   const std::string group_text = Cut(ItemText(IdGroupField).substr(0, kIniBuffer - 1));
   if (shell::Pos(kScriptKeyword, path_text) > 0) {
-    int answer = SetupQuestionBox(
-        app_, "Create NEW script ?\r\n\r\n(Click No to edit it, Cancel to process it)",
-        shell::Buttons::YesNoCancel);
-    if (answer == shell::IdYes) {
-      CreateScript(app_);
-    } else if (answer == shell::IdNo) {
-      RunProgram(app_, "NotePad.Exe", kScriptList);
-    } else {
-      ProcessScript(app_);
-    }
+    ScriptMaintenance();
     return;
   }
+  if (!InstallationInputIsValid(path_text, group_text)) return;
+  Paths paths = CheckPaths(".", path_text);
+  std::string target = paths.TargetDir;
+  const bool new_directory = MakeDirectoryPath(target, target);
+  if (!new_directory && !InstallOverExistingDirectory(target)) return;
+  if (target.empty() || target.back() != '\\') target += '\\';
+  PreparationPass(target);
+  app_.ui.SetCursor(shell::Cursor::HourGlass);
+  CopyPass(paths.SourceDir, target);
+  const std::string record = target + "SETUP.INI";
+  win::WritePrivateProfileString(app_.env, "main", "Def_Path", path_text, record);
+  const bool group_created = MakeMenuGroup(group_text, new_directory);
+  win::WritePrivateProfileString(app_.env, "main", "Def_Group", group_text, record);
+  win::WritePrivateProfileString(app_.env, "main", "SpaceNeed", "0", record);
+  FinalDialogs(target, group_created);
+  if (group_created) link_.SendReloadGroup(group_text);
+  CloseWindow();
+}
+
+void TSetupDialog::ScriptMaintenance() {
+  int answer = SetupQuestionBox(
+      app_, "Create NEW script ?\r\n\r\n(Click No to edit it, Cancel to process it)",
+      shell::Buttons::YesNoCancel);
+  if (answer == shell::IdYes) {
+    CreateScript(app_);
+  } else if (answer == shell::IdNo) {
+    RunProgram(app_, "NotePad.Exe", kScriptList);
+  } else {
+    ProcessScript(app_);
+  }
+}
+
+bool TSetupDialog::InstallationInputIsValid(const std::string& path_text,
+                                            const std::string& group_text) {
   if (shell::Pos(" ", path_text) >= 2) {
     SetupErrorBox(app_, "Please do not use long directory name !");
-    return;
+    return false;
   }
-  if (app_.UninstallMode()) return;
+  if (app_.UninstallMode()) return false;
   if (!IsFullDosPath(path_text)) {
     SetupErrorBox(app_, "Full directory path must be specified !\r\n\r\nexample: C:\\PROG");
-    return;
+    return false;
   }
   // A group name that would change the Program Manager commands is refused
   // before anything is done.
   if (!GroupNameIsSafe(group_text)) {
     SetupErrorBox(app_, "The group name must not hold any of the characters [ ] ( ) , \"\r\n\r\n" +
                             group_text);
-    return;
+    return false;
   }
-  Paths paths = CheckPaths(".", path_text);
-  std::string target = paths.TargetDir;
-  const bool new_directory = MakeDirectoryPath(target, target);
-  if (!new_directory) {
-    int answer = SetupQuestionBox(app_,
-                                  "TARGET DIRECTORY EXISTS ALREADY : \r\n\r\n" + target + "\r\n" +
-                                      "\r\n" + "Install over existing files (recomended) ? ",
-                                  shell::Buttons::YesNo);
-    if (answer == shell::IdNo) return;
-  }
+  return true;
+}
+
+bool TSetupDialog::InstallOverExistingDirectory(const std::string& target) {
+  int answer = SetupQuestionBox(app_,
+                                "TARGET DIRECTORY EXISTS ALREADY : \r\n\r\n" + target + "\r\n" +
+                                    "\r\n" + "Install over existing files (recomended) ? ",
+                                shell::Buttons::YesNo);
+  return answer != shell::IdNo;
+}
+
+void TSetupDialog::PreparationPass(const std::string& target) {
   run_after_install_.clear();
-  {
-    win::TextFile script;
-    if (script.Reset(app_.env, kScriptFile) != win::kNoError) {
-      SetupFatalBox(app_, "Unable to find list file!");
-    }
-    items_.Clear();
-    if (target.empty() || target.back() != '\\') target += '\\';
-    do {
-      std::string line = ReadScriptLine(script);
-      if (line.size() < 2) continue;
-      std::string rest = line.substr(1);
-      switch (line[0]) {
-        case '+':
-          items_.Add(Cut(target + rest));
-          break;
-        case '>':
-          run_after_install_ = rest;
-          break;
-        case '!':
-          (void)win::DeleteFile(app_.env, Cut(target + rest));
-          break;
-        case '\\':
-          MakeDirectoryPath(ScriptDirectory(rest, target), target);
-          break;
-        default:
-          break;
-      }
-    } while (!script.Eof());
+  win::TextFile script;
+  if (script.Reset(app_.env, kScriptFile) != win::kNoError) {
+    SetupFatalBox(app_, "Unable to find list file!");
   }
-  app_.ui.SetCursor(shell::Cursor::HourGlass);
-  CopyPass(paths.SourceDir, target);
-  const std::string record = target + "SETUP.INI";
-  win::WritePrivateProfileString(app_.env, "main", "Def_Path", path_text, record);
+  items_.Clear();
+  do {
+    std::string line = ReadScriptLine(script);
+    if (line.size() < 2) continue;
+    std::string rest = line.substr(1);
+    switch (line[0]) {
+      case '+':
+        items_.Add(Cut(target + rest));
+        break;
+      case '>':
+        run_after_install_ = rest;
+        break;
+      case '!':
+        (void)win::DeleteFile(app_.env, Cut(target + rest));
+        break;
+      case '\\':
+        MakeDirectoryPath(ScriptDirectory(rest, target), target);
+        break;
+      default:
+        break;
+    }
+  } while (!script.Eof());
+}
+
+bool TSetupDialog::MakeMenuGroup(const std::string& group_text, bool new_directory) {
   Delay(app_, 1500);
   Delay(app_, 200);
   int answer = shell::IdNo;
@@ -165,8 +188,10 @@ void TSetupDialog::StartInstallation() {
   if (answer == shell::IdYes) group_created = link_.SendCreateGroup(group_text);
   app_.ui.SetCursor(shell::Cursor::HourGlass);
   Delay(app_, 1000);
-  win::WritePrivateProfileString(app_.env, "main", "Def_Group", group_text, record);
-  win::WritePrivateProfileString(app_.env, "main", "SpaceNeed", "0", record);
+  return group_created;
+}
+
+void TSetupDialog::FinalDialogs(const std::string& target, bool group_created) {
   if (group_created) {
     ShowBox(app_, "SETUP IS COMPLETE!", app_.settings.ApplicName, shell::Icon::Information,
             shell::Buttons::Ok);
@@ -182,8 +207,6 @@ void TSetupDialog::StartInstallation() {
   } else {
     SetupInfoBox(app_, "Click on " + app_.settings.ApplicName + " icon now !");
   }
-  if (group_created) link_.SendReloadGroup(group_text);
-  CloseWindow();
 }
 
 std::string TSetupDialog::ScriptDirectory(const std::string& rest,

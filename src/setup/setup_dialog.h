@@ -77,6 +77,21 @@ class TSetupDialog {
   // run-time's message.
   void Guarded(const std::function<void()>& handler);
   void ReadSettings();
+  // The steps of StartInstallation, in their order.
+  void ScriptMaintenance();
+  // The path and group texts checked; false after the box that says why (or
+  // silently in UninstallMode).
+  bool InstallationInputIsValid(const std::string& path_text, const std::string& group_text);
+  // The question when the install directory exists: false on No.
+  bool InstallOverExistingDirectory(const std::string& target);
+  // The first pass over SETUP.MON: the items of the group, the program to
+  // offer, the "!" deletions and the directories. target ends with "\".
+  void PreparationPass(const std::string& target);
+  // The waits, the group question and the group's commands; whether they
+  // went out.
+  bool MakeMenuGroup(const std::string& group_text, bool new_directory);
+  // The closing box and the program offered (or the hint to its icon).
+  void FinalDialogs(const std::string& target, bool group_created);
   std::string ScriptDirectory(const std::string& rest, const std::string& base_dir) const;
 
   SetupApp& app_;
