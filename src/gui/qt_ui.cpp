@@ -1,7 +1,10 @@
 #include "gui/qt_ui.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "gui/ansi_text.h"
 
@@ -26,6 +29,13 @@ QMessageBox::Icon BoxIcon(shell::Icon icon) {
 }
 
 }  // namespace
+
+int CaptionWidth(const QString& caption) {
+  QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+  // The title bar's icon and up to three buttons, each about a line high and
+  // a little more, and the margins.
+  return fm.horizontalAdvance(caption) + 6 * fm.height();
+}
 
 int AnswerOf(QMessageBox::StandardButton button) {
   switch (button) {
@@ -70,6 +80,12 @@ int QtUi::MessageBox(const std::string& text, const std::string& caption, shell:
       box.setDefaultButton(QMessageBox::Yes);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
+  }
+  // At least as wide as the caption needs, so the title bar does not cut it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   }
   if (before_box) before_box(box);
   box.exec();

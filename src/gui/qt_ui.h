@@ -46,6 +46,11 @@ class QtUi : public shell::Ui {
   bool wait_cursor_ = false;
 };
 
+// The width a window needs for its caption to be shown whole in the title
+// bar: the caption in the title font, with room for the window manager's
+// icon and buttons beside it.
+int CaptionWidth(const QString& caption);
+
 // The identifier of the platform button that a box button stands for.
 int AnswerOf(QMessageBox::StandardButton button);
 

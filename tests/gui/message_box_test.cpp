@@ -39,6 +39,24 @@ struct BoxPresser {
   }
 };
 
+// A box is at least as wide as its caption needs, whatever its text.
+TEST(QtUi, BoxesAreAsWideAsTheirCaptionNeeds) {
+  gui::QtUi ui;
+  for (const char* caption : {"SETUP QUESTION", "Surfkeep Information",
+                              "A caption much longer than the text of its box below"}) {
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(ui.MessageBox("Go?", caption, shell::Icon::Question, shell::Buttons::YesNo),
+              shell::IdYes);
+    EXPECT_GE(width, gui::CaptionWidth(QString::fromLatin1(caption))) << caption;
+  }
+}
+
 TEST(QtUi, QuestionReturnsTheButtonPressed) {
   gui::QtUi ui;
   struct Case {
