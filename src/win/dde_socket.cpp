@@ -360,14 +360,24 @@ void DdeServer::Stop() {
   }
 }
 
-bool DdeServer::Run(int idle_exit_ms) {
+bool DdeServer::Run(int idle_exit_ms, int after_last_ms) {
   auto last_activity = Clock::now();
+  bool conversed = false;
+  auto last_ended = Clock::now();
   while (!stop_.load()) {
     size_t before = clients_.size();
     bool activity = RunOnce(500);
-    if (activity || clients_.size() != before) last_activity = Clock::now();
-    if (idle_exit_ms > 0 &&
-        Clock::now() - last_activity >= std::chrono::milliseconds(idle_exit_ms)) {
+    const auto now = Clock::now();
+    if (activity || clients_.size() != before) last_activity = now;
+    if (!clients_.empty()) {
+      conversed = true;
+      last_ended = now;
+    }
+    if (idle_exit_ms > 0 && now - last_activity >= std::chrono::milliseconds(idle_exit_ms)) {
+      return false;
+    }
+    if (after_last_ms > 0 && conversed && clients_.empty() &&
+        now - last_ended >= std::chrono::milliseconds(after_last_ms)) {
       return false;
     }
   }

@@ -93,8 +93,10 @@ class DdeServer {
   const std::string& error() const { return error_; }
 
   // Handles what arrives until Stop() is called or, with idle_exit_ms > 0,
-  // until nothing arrived for that long. Returns true when it was stopped.
-  bool Run(int idle_exit_ms = 0);
+  // until nothing arrived for that long, or, with after_last_ms > 0, until
+  // that long after the last open conversation ended (once there was one).
+  // Returns true when it was stopped.
+  bool Run(int idle_exit_ms = 0, int after_last_ms = 0);
   // Handles what arrives within timeout_ms (one poll round and its work);
   // true when something arrived.
   bool RunOnce(int timeout_ms);

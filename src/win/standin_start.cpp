@@ -107,16 +107,18 @@ bool StartStandIn(const std::filesystem::path& program, const std::vector<std::s
 
 bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& service,
                    const std::string& topic, const std::vector<std::filesystem::path>& candidates,
-                   int idle_exit_seconds) {
+                   int idle_exit_seconds, int after_last_seconds) {
   const std::filesystem::path dde_dir = DdeDir(prefix);
   if (DdeServiceAnswers(dde_dir, service, topic)) return true;
+  std::vector<std::string> args{"--prefix", prefix.string(), "--idle-exit",
+                                std::to_string(idle_exit_seconds)};
+  if (after_last_seconds > 0) {
+    args.insert(args.end(), {"--exit-after-last", std::to_string(after_last_seconds)});
+  }
   // A candidate that is no stand-in of this system (a foreign program of the
   // same name in a Windows folder) fails to start or to say it is ready.
   for (const auto& program : candidates) {
-    if (IsProgram(program) && StartStandIn(program,
-                                           {"--prefix", prefix.string(), "--idle-exit",
-                                            std::to_string(idle_exit_seconds)},
-                                           10000)) {
+    if (IsProgram(program) && StartStandIn(program, args, 10000)) {
       return true;
     }
   }
@@ -124,7 +126,8 @@ bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& servi
 }
 
 bool ServeProgmanOnDemand(const Env& env, const std::filesystem::path& self,
-                          const std::filesystem::path& build_path, int idle_exit_seconds) {
+                          const std::filesystem::path& build_path, int idle_exit_seconds,
+                          int after_last_seconds) {
   // An installed package keeps its stand-ins in <bin>/../lib/surfkeep.
   std::filesystem::path packaged;
   if (!self.empty()) {
@@ -135,7 +138,7 @@ bool ServeProgmanOnDemand(const Env& env, const std::filesystem::path& self,
       env.Prefix(), "PROGMAN", "PROGMAN",
       StandInCandidates("SURFKEEP_PROGMAN_STANDIN", self, {"surfkeep-progman", "PROGMAN.EXE"},
                         {packaged, env.ToHost("C:\\WINDOWS\\PROGMAN.EXE"), build_path}),
-      idle_exit_seconds);
+      idle_exit_seconds, after_last_seconds);
 }
 
 }  // namespace win

@@ -35,10 +35,11 @@ bool StartStandIn(const std::filesystem::path& program, const std::vector<std::s
 
 // True when a server of the prefix answers service and topic, or when none
 // did and one of the candidate stand-ins, started in turn with "--prefix
-// PREFIX --idle-exit SECONDS" until one says it is ready, did so.
+// PREFIX --idle-exit SECONDS" (and "--exit-after-last SECONDS" when
+// after_last_seconds is above 0) until one says it is ready, did so.
 bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& service,
                    const std::string& topic, const std::vector<std::filesystem::path>& candidates,
-                   int idle_exit_seconds);
+                   int idle_exit_seconds, int after_last_seconds = 0);
 
 // The environment's Program Manager on demand: when nothing serves PROGMAN,
 // its stand-in is started, the one beside the running program self
@@ -46,8 +47,10 @@ bool ServeOnDemand(const std::filesystem::path& prefix, const std::string& servi
 // package's private one in <self's folder>/../lib/surfkeep, else the
 // prefix's own PROGMAN.EXE in its Windows folder (an installation puts it
 // there), else build_path; SURFKEEP_PROGMAN_STANDIN names another, or none
-// when empty. It ends after idle_exit_seconds without a message.
+// when empty. It ends after idle_exit_seconds without a message, and
+// after_last_seconds after its last conversation has ended.
 bool ServeProgmanOnDemand(const Env& env, const std::filesystem::path& self,
-                          const std::filesystem::path& build_path, int idle_exit_seconds);
+                          const std::filesystem::path& build_path, int idle_exit_seconds,
+                          int after_last_seconds);
 
 }  // namespace win

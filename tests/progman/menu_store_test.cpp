@@ -24,7 +24,7 @@ TEST(MenuStoreTest, SpecialFilesUnderMenuFileNamesStay) {
     const fs::path data = d.path() / "data";
     const fs::path config = d.path() / "config";
     progman::MenuStore store({data, config});
-    const progman::MenuItem item{"C:\\APP\\APP.EXE", "App", "app", d.path().string()};
+    const progman::MenuItem item{"C:\\APP\\APP.EXE", "App", "app", d.path().string(), ""};
 
     // In place of the group's folder entry: the group is not made over it.
     fs::create_directories(store.DirectoryFile("G").parent_path());

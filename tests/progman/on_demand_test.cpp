@@ -11,6 +11,7 @@
 #include "../navigator/standin_process.h"
 #include "support/test_world.h"
 #include "win/dde_socket.h"
+#include "win/dde_window_socket.h"
 #include "win/standin_start.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +41,36 @@ TEST(ProgmanOnDemand, StartsWhenNoneServesAndEndsWhenIdle) {
     ended = !win::DdeServiceAnswers(dde, "PROGMAN", "PROGMAN");
   }
   EXPECT_TRUE(ended);
+}
+
+// As setup starts it: it serves until its first conversation and while one
+// lasts, and ends soon after the last one, long before it would be idle.
+TEST(ProgmanOnDemand, EndsSoonAfterItsLastConversation) {
+  using std::chrono::milliseconds;
+  testing_support::TempDir temp;
+  const fs::path prefix = temp.path() / "prefix";
+  fs::create_directories(prefix);
+  testing_support::StandinProcess progman(
+      SURFKEEP_PROGMAN_BIN,
+      {"--prefix", prefix.string(), "--idle-exit", "600", "--exit-after-last", "1"});
+  ASSERT_TRUE(progman.ready());
+  EXPECT_EQ(progman.WaitForExit(milliseconds(2500)), -1);
+  {
+    win::SocketDdeWindows dde(win::DdeDir(prefix));
+    const win::HWnd client = 0x100;
+    win::HWnd server = 0;
+    win::Atom a = dde.atoms().Add("PROGMAN");
+    dde.BroadcastInitiate(client, a, a, [&](const win::WindowMessage& m) {
+      if (m.message == win::WM_DDE_ACK && server == 0) server = m.wparam;
+      dde.atoms().Delete(win::LoWord(m.lparam));
+      dde.atoms().Delete(win::HiWord(m.lparam));
+    });
+    dde.atoms().Delete(a);
+    ASSERT_NE(server, 0u);
+    EXPECT_EQ(progman.WaitForExit(milliseconds(2500)), -1);
+    EXPECT_TRUE(dde.PostTerminate(server, client));
+  }
+  EXPECT_EQ(progman.WaitForExit(milliseconds(30000)), 0);
 }
 
 TEST(ProgmanOnDemand, CandidatesBesideTheProgramThenTheOthers) {

@@ -98,6 +98,9 @@ class ProgmanStandin : public ::testing::Test {
 
 TEST_F(ProgmanStandin, GroupBecomesAMenuFolderAndGoesAgain) {
   fs::create_directories(prefix_ / "drive_c" / "APPS" / "VIEWER");
+  // VIEW.EXE has its picture beside it (the name in any case); SETUP.EXE none.
+  const fs::path picture = prefix_ / "drive_c" / "APPS" / "VIEWER" / "View.png";
+  std::ofstream(picture, std::ios::binary) << "\x89PNG";
   const std::string create =
       "[CreateGroup(Viewer)][ShowGroup(Viewer,1)][AddItem(C:\\APPS\\VIEWER\\SETUP.EXE,Uninstall)]"
       "[AddItem(C:\\APPS\\VIEWER\\VIEW.EXE)]";
@@ -121,6 +124,8 @@ TEST_F(ProgmanStandin, GroupBecomesAMenuFolderAndGoesAgain) {
             std::string::npos)
       << first;
   EXPECT_NE(Slurp(items[1]).find("\nName=VIEW\n"), std::string::npos);
+  EXPECT_EQ(testing_support::EntryValue(first, "Icon"), "application-x-executable");
+  EXPECT_EQ(testing_support::EntryValue(Slurp(items[1]), "Icon"), fs::canonical(picture).string());
   std::string menu = Slurp(store.MenuFile("Viewer"));
   for (const fs::path& f : items) {
     EXPECT_NE(menu.find("<Filename>" + f.filename().string() + "</Filename>"), std::string::npos);

@@ -105,6 +105,7 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
   }
   ASSERT_FALSE(surfkeep_entry.empty());
   EXPECT_EQ(EntryValue(surfkeep_entry, "Path"), fs::canonical(installed).string());
+  EXPECT_EQ(EntryValue(surfkeep_entry, "Icon"), fs::canonical(installed / "SURFKEEP.PNG").string());
 
   // The installed program starts from its Exec line and finds its folder:
   // it writes its icon file beside itself. The line runs the prefix's own

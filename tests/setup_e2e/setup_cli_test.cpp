@@ -124,9 +124,15 @@ TEST(SetupCli, StartsTheProgramManagerStandinWhenNoneServes) {
   EXPECT_EQ(u.err,
             "[SETUP QUESTION] Uninstall : Tool ?\nanswer: yes\n[Tool] \nUNINSTALL IS COMPLETE!\n");
   EXPECT_TRUE(Eventually([&] { return testing_support::Tree(w.data).empty(); }));
-  std::vector<pid_t> running = ProcessesWith(standin);
-  EXPECT_EQ(running.size(), 1u);
-  for (pid_t pid : running) ::kill(pid, SIGTERM);
+  // It ends by itself soon after setup's conversation, long before it would
+  // be idle.
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = ProcessesWith(standin).empty();
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(ended);
+  for (pid_t pid : ProcessesWith(standin)) ::kill(pid, SIGTERM);
 }
 
 TEST(SetupCli, FatalBoxEndsWithExitCodeOne) {

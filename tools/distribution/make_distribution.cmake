@@ -40,6 +40,9 @@ add_file("${NOTEPAD_EXE}" "NOTEPAD.EXE" "=NOTEPAD.EXE ; the environment's text e
 # nothing serves PROGMAN, and the menu items run through the installed copy.
 add_file("${PROGMAN_EXE}" "PROGMAN.EXE" "=PROGMAN.EXE ; runs the menu items")
 add_file("${README}" "readme.txt" "-readme.txt")
+# The program's picture beside it: Program Manager's stand-in gives it to the
+# program's menu entry as its icon.
+add_file("${ASSETS}/surfkeep.png" "SURFKEEP.PNG" "-SURFKEEP.PNG")
 foreach(name Surfkeep.hlp WINHELP.HLP webguide.htm bkground.jpg)
   add_file("${ASSETS}/${name}" "${name}" "-${name}")
 endforeach()

@@ -1,6 +1,7 @@
 // surfkeep-progman: stands in for Program Manager on the DDE service PROGMAN.
 //
 //   surfkeep-progman [--prefix DIR] [--log FILE] [--idle-exit SECONDS]
+//                    [--exit-after-last SECONDS]
 //   surfkeep-progman [--prefix DIR] [--dir DOSPATH | --dir-hex HEX]
 //                    --run COMMANDLINE | --run-hex HEX
 //
@@ -8,7 +9,9 @@
 // $XDG_DATA_HOME and $XDG_CONFIG_HOME and acknowledges each (negatively for
 // a malformed block or a failed command); with --log it also appends each
 // block, as received, as one line to FILE. Prints "ready" once it serves;
-// ends on SIGTERM or SIGINT, or after SECONDS without a message.
+// ends on SIGTERM or SIGINT, or after SECONDS without a message, or (with
+// --exit-after-last, as the installer starts it) SECONDS after its last
+// conversation ended.
 // With --run it starts an item's command line through the environment's
 // program start, in the folder --dir names or else its program's folder, as
 // the menu entries do.
@@ -43,7 +46,8 @@ void OnStopSignal(int) {
 int Usage(const std::string& message) {
   std::fprintf(stderr, "surfkeep-progman: %s\n", message.c_str());
   std::fprintf(stderr,
-               "usage: surfkeep-progman [--prefix DIR] [--log FILE] [--idle-exit SECONDS]\n"
+               "usage: surfkeep-progman [--prefix DIR] [--log FILE] [--idle-exit SECONDS]"
+               " [--exit-after-last SECONDS]\n"
                "       surfkeep-progman [--prefix DIR] [--dir DOSPATH | --dir-hex HEX]"
                " --run COMMANDLINE | --run-hex HEX\n");
   return 2;
@@ -94,7 +98,7 @@ int RunItem(win::Env& env, const std::string& command_line, const std::string& d
 int main(int argc, char** argv) {
   std::string prefix, log, run, dir;
   bool has_run = false;
-  double idle_exit = 0;
+  double idle_exit = 0, after_last = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -113,6 +117,12 @@ int main(int argc, char** argv) {
       idle_exit = std::strtod(v.c_str(), &end);
       if (end == v.c_str() || *end != '\0' || idle_exit < 0)
         return Usage("--idle-exit needs seconds");
+    } else if (a == "--exit-after-last") {
+      char* end = nullptr;
+      if (!value(v)) return Usage("--exit-after-last needs seconds");
+      after_last = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end != '\0' || after_last < 0)
+        return Usage("--exit-after-last needs seconds");
     } else if (a == "--dir") {
       if (!value(dir)) return Usage("--dir needs a DOS path");
     } else if (a == "--dir-hex") {
@@ -156,7 +166,7 @@ int main(int argc, char** argv) {
   }
   // Tell a starter that waits for this program to be ready, as WinExec does.
   win::AnnounceReady();
-  server.Run(static_cast<int>(idle_exit * 1000));
+  server.Run(static_cast<int>(idle_exit * 1000), static_cast<int>(after_last * 1000));
   g_server = nullptr;
   return 0;
 }

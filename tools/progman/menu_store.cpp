@@ -136,6 +136,7 @@ bool MenuStore::AddItem(const std::string& group, const MenuItem& item) {
       "[Desktop Entry]\nType=Application\nName=" + EscapeValue(Utf8FromAnsi(item.title)) +
       "\nExec=" + item.exec +
       (PlainText(item.working_dir) ? "\nPath=" + EscapeValue(item.working_dir) : "") +
+      (PlainText(item.icon) ? "\nIcon=" + EscapeValue(item.icon) : "") +
       "\nTerminal=false\nCategories=Utility;\n" + command_line + "\n";
   return WriteFileAtomically(target, entry) && ReloadGroup(group);
 }

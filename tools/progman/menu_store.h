@@ -22,6 +22,7 @@ struct MenuItem {
   std::string title;
   std::string exec;         // the Exec line's value, escaped already
   std::string working_dir;  // host folder
+  std::string icon;         // the Icon line's value: a host picture or an icon name
 };
 
 class MenuStore {

@@ -74,6 +74,24 @@ std::string Progman::Runner() const {
   return ec ? installed.string() : real.string();
 }
 
+std::string Progman::IconOf(const std::string& command_line) const {
+  std::vector<std::string> words = win::SplitWindowsArguments(command_line);
+  std::string program = words.empty() ? std::string() : words[0];
+  size_t dot = program.rfind('.');
+  if (dot != std::string::npos && dot > program.find_last_of("\\:") + 1) program.resize(dot);
+  if (!program.empty()) {
+    for (const char* extension : {".PNG", ".SVG", ".XPM"}) {
+      std::filesystem::path host = env_.ToHost(program + extension);
+      std::error_code ec;
+      if (!host.empty() && std::filesystem::is_regular_file(host, ec)) {
+        std::filesystem::path real = std::filesystem::weakly_canonical(host, ec);
+        return ec ? host.string() : real.string();
+      }
+    }
+  }
+  return "application-x-executable";
+}
+
 std::string ProgramFolder(const std::string& command_line) {
   std::vector<std::string> words = win::SplitWindowsArguments(command_line);
   std::string program = words.empty() ? std::string() : words[0];
@@ -108,6 +126,7 @@ bool Progman::AddItem(const std::vector<std::string>& args) {
   std::error_code ec;
   if (!host.empty()) host = std::filesystem::weakly_canonical(host, ec);
   item.working_dir = host.empty() || ec ? env_.Prefix().string() : host.string();
+  item.icon = IconOf(args[0]);
   return store_.AddItem(current_, item);
 }
 

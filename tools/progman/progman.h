@@ -29,6 +29,10 @@ class Progman {
   // installation puts it there), so that the menu keeps working after the
   // medium or build tree this one runs from has gone; else this program.
   std::string Runner() const;
+  // The Icon line of an item: the picture beside its program that has the
+  // program's name (SURFKEEP.PNG, .SVG or .XPM for SURFKEEP.EXE, in any
+  // case), else the desktop's icon for a program.
+  std::string IconOf(const std::string& command_line) const;
 
  private:
   bool AddItem(const std::vector<std::string>& args);

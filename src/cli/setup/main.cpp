@@ -35,7 +35,10 @@ constexpr const char* kUsage =
     "  uninstall\n"
     "  exit\n";
 
-// A run without a window ends within seconds of its last box.
+// Started by setup, Program Manager's stand-in ends soon after setup's
+// conversation with it (the group's last commands carried out); a run
+// without a window ends within seconds of its last box.
+constexpr int kProgmanAfterLastSeconds = 5;
 constexpr int kProgmanIdleSeconds = 60;
 
 int UsageError(const std::string& message) {
@@ -119,7 +122,8 @@ int Run(const Options& o) {
   if (program.empty()) program = env.FromHost(self);
   // Nothing serves PROGMAN: Program Manager's stand-in is started (the
   // build tree's when no other is found); it ends when idle.
-  win::ServeProgmanOnDemand(env, self, SURFKEEP_PROGMAN_BUILD, kProgmanIdleSeconds);
+  win::ServeProgmanOnDemand(env, self, SURFKEEP_PROGMAN_BUILD, kProgmanIdleSeconds,
+                            kProgmanAfterLastSeconds);
   std::string cwd = o.cwd;
   if (cwd.empty()) {
     std::error_code ec;

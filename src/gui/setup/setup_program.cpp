@@ -14,6 +14,9 @@ namespace gui {
 
 namespace {
 
+// Started by setup, Program Manager's stand-in ends soon after setup's
+// conversation with it (the group's last commands carried out).
+constexpr int kProgmanAfterLastSeconds = 5;
 constexpr int kProgmanIdleSeconds = 900;
 
 QMessageBox::StandardButton ButtonOf(int answer) {
@@ -100,7 +103,8 @@ bool SetupProgram::Start() {
   // Nothing serves PROGMAN: Program Manager's stand-in is started (the
   // build tree's when no other is found). It ends when idle, long enough
   // after the set-up for a user to fill in the window.
-  win::ServeProgmanOnDemand(env_, self_, SURFKEEP_PROGMAN_BUILD, kProgmanIdleSeconds);
+  win::ServeProgmanOnDemand(env_, self_, SURFKEEP_PROGMAN_BUILD, kProgmanIdleSeconds,
+                            kProgmanAfterLastSeconds);
   std::string cwd = options_.cwd.empty() ? StartFolder(program) : options_.cwd;
   if (options_.answering) {
     ui_.before_box = [this](QMessageBox& box) {
