@@ -7,6 +7,7 @@
 #include "win/ascii.h"
 #include "win/file_attributes.h"
 #include "win/finder.h"
+#include "win/whole_file.h"
 
 namespace navigator {
 
@@ -35,6 +36,28 @@ std::string FoundFileQuestion(const std::string& found_name) {
   if (shell::Pos(".HTM", upper) > 0) return kBookmarkQuestion;
   if (shell::Pos(".DB", upper) > 0) return kCacheQuestion;
   return "";
+}
+
+std::string PrefsCacheDirectory(std::string_view text) {
+  constexpr std::string_view kPref = "\"browser.cache.directory\"";
+  const size_t pref = text.find(kPref);
+  if (pref == std::string_view::npos) return {};
+  size_t at = text.find_first_not_of(" \t", pref + kPref.size());
+  if (at == std::string_view::npos || text[at] != ',') return {};
+  at = text.find_first_not_of(" \t", at + 1);
+  if (at == std::string_view::npos || text[at] != '"') return {};
+  // A JavaScript string: a backslash takes the character after it.
+  std::string dir;
+  for (++at; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] == '\r' || text[at] == '\n') return {};
+    if (text[at] == '\\' && at + 1 < text.size()) ++at;
+    dir += text[at];
+  }
+  if (at >= text.size()) return {};
+  const char drive = win::UpperAsciiChar(dir.empty() ? ' ' : dir[0]);
+  if (dir.size() < 3 || drive < 'A' || drive > 'Z' || dir[1] != ':' || dir[2] != '\\') return {};
+  if (dir.back() != '\\') dir += '\\';
+  return dir;
 }
 
 bool ConfigSearch::AllSet() const {
@@ -98,10 +121,12 @@ void ConfigSearch::SearchFolder(const std::string& folder, const win::FolderWalk
   bool fat = false;
   bool navigator = false;
   bool bookmark = false;
+  bool prefs = false;
   for (const win::FolderWalk::Entry& e : listing.entries) {
     fat = fat || win::EqualNoCase(e.name, kFatName);
     navigator = navigator || win::EqualNoCase(e.name, kNavigatorName);
     bookmark = bookmark || win::EqualNoCase(e.name, kBookmarkName);
+    prefs = prefs || win::EqualNoCase(e.name, kPrefsName);
   }
   fat = fat && s.FatPath.empty();
   navigator = navigator && s.NavigatorExe.empty();
@@ -111,6 +136,7 @@ void ConfigSearch::SearchFolder(const std::string& folder, const win::FolderWalk
   if (fat) OfferFoundFile(folder, kFatName, s.FatPath);
   if (navigator) OfferFoundFile(folder, kNavigatorName, s.NavigatorExe);
   if (bookmark) OfferFoundFile(folder, kBookmarkName, s.BookmarkFile);
+  if (s.FatPath.empty() && prefs) OfferPrefsCache(folder);
   if (AllSet()) return;
   win::FolderWalk::Folder sub;
   for (const win::FolderWalk::Entry& entry : listing.entries) {
@@ -145,6 +171,18 @@ void ConfigSearch::OfferFoundFile(const std::string& folder, const std::string& 
         break;
     }
   }
+}
+
+void ConfigSearch::OfferPrefsCache(const std::string& folder) {
+  std::string text;
+  if (!win::ReadWholeFile(app_.env, folder + kPrefsName, text)) return;
+  const std::string dir = PrefsCacheDirectory(text);
+  // The profile's own cache folder is met by the search itself.
+  if (dir.empty() ||
+      win::EqualNoCase(shell::Copy(dir, 1, static_cast<long>(folder.size())), folder)) {
+    return;
+  }
+  OfferFoundFile(dir, kFatName, app_.settings.FatPath);
 }
 
 void SearchNavigatorFiles(shell::App& app) { ConfigSearch(app).SearchNavigatorFiles(); }

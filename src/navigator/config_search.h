@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "shell/app.h"
 #include "win/folder_walk.h"
@@ -16,6 +17,14 @@ namespace navigator {
 inline constexpr const char* kFatName = "fat.db";
 inline constexpr const char* kNavigatorName = "netscape.exe";
 inline constexpr const char* kBookmarkName = "bookmark.htm";
+// A Communicator profile's preferences; browser.cache.directory in it can
+// name a cache folder outside the profile.
+inline constexpr const char* kPrefsName = "prefs.js";
+
+// The folder browser.cache.directory names in a prefs.js text, as a DOS path
+// ending with a backslash; empty when the text sets none or names no folder
+// with a drive.
+std::string PrefsCacheDirectory(std::string_view prefs_text);
 
 // The question for a found file, chosen by its name upper-cased: ".EXE" the
 // Navigator question, else ".HTM" the bookmark one, else ".DB" the cache one
@@ -44,6 +53,8 @@ class ConfigSearch {
   // Shows the folder at most every kFolderPaintInterval, or at once (now:
   // before a question about a file in it).
   void ShowFolder(const std::string& folder, bool now);
+  // Offers the fat.db of the cache folder that folder's prefs.js names.
+  void OfferPrefsCache(const std::string& folder);
   shell::App& app_;
   win::FolderWalk* walk_ = nullptr;  // of the drive being searched
   std::chrono::steady_clock::time_point last_paint_{};

@@ -218,6 +218,39 @@ TEST(CliScanTest, RecordsReportAndItsSummaryLine) {
   EXPECT_EQ(r.out.find("records:"), std::string::npos);
 }
 
+// The Communicator demo folder: the configuration search finds its program,
+// bookmark file and cache index where Communicator keeps them, and the exact
+// index reads its format 5 records.
+TEST(CliScanTest, CommunicatorDemoFolderIsFoundAndReadExactly) {
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "p";
+  fs::create_directories(prefix / "drive_c" / "SURFKEEP");
+  Result r = RunProgram(tmp.path(), {SURFKEEP_MAKE_PROFILE_PATH, "--communicator",
+                                     (prefix / "drive_c" / "Program Files" / "Netscape").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto cli = [&](std::vector<std::string> words) {
+    std::vector<std::string> argv = {SURFKEEP_CLI_PATH, "--prefix", prefix.string(),
+                                     "--program-dir", "C:\\SURFKEEP"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProgram(tmp.path(), argv);
+  };
+  r = cli({"--answer", "yes", "--answer", "yes", "--answer", "yes", "configure", "--search"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* found : {"C:\\Program Files\\Netscape\\Communicator\\Program\\netscape.exe",
+                            "C:\\Program Files\\Netscape\\Users\\demo\\bookmark.htm",
+                            "C:\\Program Files\\Netscape\\Users\\demo\\CACHE\\FAT.DB"})
+    EXPECT_NE(r.err.find(std::string("[Surfkeep Question] ") + found), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Configuration saved to disk !"), std::string::npos) << r.err;
+  r = cli(
+      {"--answer", "cancel", "scan-cache", "--exact", "--report", (tmp.path() / "r.csv").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("[Surfkeep Result] 27 addresses found"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("records: 35 read, 27 listed, 7 filtered, 1 without a cache file"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(Slurp(tmp.path() / "r.csv").find(",5,GET,"), std::string::npos);
+}
+
 TEST(CliScanTest, AboutPrintsTheBoxTexts) {
   testing_support::TempDir tmp;
   Result r = RunProgram(tmp.path(), {SURFKEEP_CLI_PATH, "--prefix", (tmp.path() / "p").string(),

@@ -106,6 +106,63 @@ TEST(ConfigSearchTest, SearchesCThenFixedDrivesOnlyAndSavesWhatWasAccepted) {
   EXPECT_EQ(w.env.CurrentDir(), "C:\\SURFKEEP");
 }
 
+// A Communicator 4.x installation as that browser lays it out: the program
+// under Communicator\Program, the profile under Users\NAME with its cache
+// folder, bookmark file and prefs.js. A prefs.js that names another cache
+// folder (browser.cache.directory) has that folder's fat.db offered too.
+TEST(ConfigSearchTest, ACommunicatorProfileAndTheCacheFolderItsPrefsName) {
+  for (bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere ? "cache folder named in prefs.js" : "the profile's own cache");
+    SearchWorld w;
+    w.AddDrive('d');
+    const std::string base = "C:\\Program Files\\Netscape\\";
+    w.Touch(base + "Communicator\\Program\\netscape.exe");
+    const std::string profile = base + "Users\\anna\\";
+    w.Touch(profile + "bookmark.htm");
+    w.Touch(profile + "cache\\fat.db");
+    std::string prefs =
+        "// Netscape User Preferences\r\nuser_pref(\"browser.cache.disk_cache_size\", 7680);\r\n";
+    if (elsewhere) {
+      prefs += "user_pref(\"browser.cache.directory\", \"D:\\\\NetCache\");\r\n";
+      w.Touch("D:\\NetCache\\fat.db");
+    }
+    w.WriteFile(profile + "prefs.js", prefs);
+    w.ui.answers = {IdYes, IdYes, IdYes};
+    Search(w);
+    const std::vector<std::string> asked = w.AskedPaths();
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(w.app.settings.NavigatorExe, base + "Communicator\\Program\\netscape.exe");
+    EXPECT_EQ(w.app.settings.BookmarkFile, profile + "bookmark.htm");
+    // The folder prefs.js names is offered from the profile's folder, before
+    // the search goes down into the profile's own cache folder.
+    EXPECT_EQ(w.app.settings.FatPath,
+              elsewhere ? "D:\\NetCache\\fat.db" : profile + "cache\\fat.db");
+    if (elsewhere) {
+      const auto box = std::find_if(w.ui.boxes.begin(), w.ui.boxes.end(), [](const auto& b) {
+        return b.text.starts_with("D:\\NetCache\\");
+      });
+      ASSERT_NE(box, w.ui.boxes.end());
+      EXPECT_EQ(box->text,
+                "D:\\NetCache\\fat.db\r\n\r\nAnswer Yes if you want to use this CACHE directory.");
+    }
+    EXPECT_EQ(w.ui.boxes.back().text, "Configuration saved to disk !");
+  }
+}
+
+TEST(ConfigSearchTest, TheCacheFolderOfPrefsJs) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"user_pref(\"browser.cache.directory\", \"C:\\\\Netscape\\\\Cache\");",
+       "C:\\Netscape\\Cache\\"},
+      {"user_pref(\"browser.cache.directory\",\"d:\\\\cache\\\\\");", "d:\\cache\\"},
+      {"user_pref(\"browser.cache.directory\", \"cache\");", ""},
+      {"user_pref(\"browser.cache.directory\", \"C:\\\\unended);", ""},
+      {"user_pref(\"browser.cache.disk_cache_size\", 7680);", ""},
+      {"", ""},
+  };
+  for (const auto& [text, dir] : cases)
+    EXPECT_EQ(navigator::PrefsCacheDirectory(text), dir) << text;
+}
+
 TEST(ConfigSearchTest, MissingDrivesAreReportedAndMissingCIsTriedAnyway) {
   SearchWorld w;
   w.AddDrive('d');

@@ -326,3 +326,19 @@ Profile DemoProfile() {
 }
 
 }  // namespace navfixture
+
+namespace navfixture {
+
+Profile CommunicatorProfile() {
+  Profile profile = DemoProfile();
+  for (CacheRecord& r : profile.records) r.format = 5;
+  for (CacheRecord& r : profile.fat_options.leftovers) r.format = 5;
+  profile.prefs_js = Lines({"// Netscape User Preferences", "",
+                            "user_pref(\"browser.cache.check_doc_frequency\", 0);",
+                            "user_pref(\"browser.cache.disk_cache_size\", 7680);",
+                            "user_pref(\"browser.startup.homepage\", \"http://www.example.com/\");",
+                            "user_pref(\"mail.identity.username\", \"Demo\");"});
+  return profile;
+}
+
+}  // namespace navfixture

@@ -1,12 +1,20 @@
 // surfkeep-make-profile [--demo | --synthetic N] HOSTDIR
+// surfkeep-make-profile --communicator HOSTDIR
 // surfkeep-make-profile --fat-megabytes N FILE
 // Writes a Navigator user folder (CACHE/FAT.DB, cache files, bookmark.htm,
 // prefs.js) into HOSTDIR on the host: the demo profile, or N generated
-// entries for benchmarks; or only a FAT.DB of N megabytes.
+// entries for benchmarks; or only a FAT.DB of N megabytes. --communicator
+// makes HOSTDIR a Communicator 4.x folder (a Netscape folder): the program
+// file Communicator/Program/netscape.exe (an empty stand-in, for the
+// configuration search to find) and the demo documents in format 5 in the
+// profile Users/demo.
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "navfixture.h"
@@ -15,6 +23,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: surfkeep-make-profile [--demo | --synthetic N] HOSTDIR\n"
+               "       surfkeep-make-profile --communicator HOSTDIR\n"
                "       surfkeep-make-profile --fat-megabytes N FILE\n";
   return 2;
 }
@@ -40,7 +49,9 @@ int main(int argc, char** argv) {
     if (!n) return Usage();
     count = *n;
     ++i;
-  } else if (i < argc && std::string(argv[i]) == "--demo") {
+  } else if (i < argc &&
+             (std::string(argv[i]) == "--demo" || std::string(argv[i]) == "--communicator")) {
+    mode = argv[i];
     ++i;
   }
   if (i + 1 != argc || std::string(argv[i]).starts_with("--")) return Usage();
@@ -49,6 +60,18 @@ int main(int argc, char** argv) {
     if (mode == "--fat-megabytes") {
       navfixture::WriteLargeFatDb(target, static_cast<std::size_t>(count) << 20, 1);
       std::cout << "wrote " << count << " MB of cache index to " << target << "\n";
+      return 0;
+    }
+    if (mode == "--communicator") {
+      const std::filesystem::path root = target;
+      const std::filesystem::path program = root / "Communicator" / "Program";
+      std::filesystem::create_directories(program);
+      if (!std::ofstream(program / "netscape.exe"))
+        throw std::runtime_error("cannot write " + (program / "netscape.exe").string());
+      const navfixture::Profile profile = navfixture::CommunicatorProfile();
+      navfixture::WriteProfile(root / "Users" / "demo", profile);
+      std::cout << "wrote a Communicator folder to " << target << ": " << profile.records.size()
+                << " records in format 5 in Users/demo, the program file in Communicator/Program\n";
       return 0;
     }
     const navfixture::Profile profile =

@@ -153,6 +153,9 @@ std::filesystem::path CacheFilePath(const std::filesystem::path& navigator_user_
 // ghost whose file is gone. Plus bookmark.htm, prefs.js (cache check 0) and
 // cookies.txt.
 Profile DemoProfile();
+// The same documents as Communicator 4.5 and later keeps them: every record
+// in format 5, and a Communicator prefs.js.
+Profile CommunicatorProfile();
 
 // Benchmark data: `entries` distinct text/html records (all found by the byte
 // pattern) spread over `servers` servers, each with its page (with a title in
