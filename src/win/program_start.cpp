@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "win/file_url.h"
@@ -287,10 +288,17 @@ int HostProgramStarter::WinExec(const std::string& command_line, int show) {
   // or closes the ready pipe, or ends, or the time runs out.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ready_timeout_ms_);
   bool exited = false;
+  int not_started = -1;
   while (true) {
     pollfd pfd{ready_read, POLLIN, 0};
     int r = ::poll(&pfd, 1, 50);
-    if (r > 0) break;
+    if (r > 0) {
+      // "E" and a code: the program could not start after all.
+      char word[8] = {};
+      ssize_t n = ::read(ready_read, word, sizeof word - 1);
+      if (n > 1 && word[0] == 'E') not_started = std::atoi(word + 1);
+      break;
+    }
     if (r < 0 && errno != EINTR) break;
     if (::waitpid(pid, nullptr, WNOHANG) == pid) {
       exited = true;
@@ -301,6 +309,7 @@ int HostProgramStarter::WinExec(const std::string& command_line, int show) {
   ::close(ready_read);
   if (!exited) running_.push_back(pid);
   started_.push_back({command_line, p.host_program, argv_text, show, pid});
+  if (not_started >= 0 && not_started < kExecFirstSuccess) return not_started;
   return kExecStarted;
 }
 

@@ -182,9 +182,58 @@ TEST(SetupCli, ReadmeOpensInTheTextEditorThroughNotepad) {
   EXPECT_EQ(relative.code, 0) << relative.err;
   EXPECT_EQ(relative.err.find("Unable to Run program"), std::string::npos) << relative.err;
   EXPECT_EQ(testing_support::WaitForLines(opened, 2), line + line);
+}
+
+// Where no viewer opens the file, Notepad shows the text in a window of its
+// own; where it cannot show it at all, or cannot read it, setup reports a
+// program that could not start.
+TEST(SetupCli, ReadmeWithoutAViewer) {
+  SetupProcessWorld w;
+  fs::path dist = w.prefix / "drive_c" / "MEDIUM";
+  Write(dist / "SETUP.INI", "[main]\r\nSpaceNeed=1\r\n");
+  Write(dist / "readme.txt", "read me\r\n");
+  fs::copy_file(SURFKEEP_NOTEPAD_BIN, dist / "NOTEPAD.EXE");
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string saved_platform = platform != nullptr ? platform : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved_display = display != nullptr ? display : "";
+  ::setenv("SURFKEEP_OPEN_WITH", "/bin/false", 1);
+  auto readme = [&] {
+    return w.Cli({"--program", "C:\\MEDIUM\\SETUP.EXE", "--cwd", "C:\\", "readme"});
+  };
+  // A window: Notepad runs on, showing the text, until it is closed.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto shown = readme();
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_EQ(shown.err.find("Unable to Run program"), std::string::npos) << shown.err;
+  // Its command line names the file as setup gave it.
+  std::vector<pid_t> open_now = ProcessesWith({"C:\\MEDIUM\\readme.txt"});
+  EXPECT_EQ(open_now.size(), 1u);
+  for (pid_t pid : open_now) ::kill(pid, SIGTERM);
+  // No display either.
+  ::unsetenv("QT_QPA_PLATFORM");
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  auto nothing = readme();
+  EXPECT_NE(nothing.err.find("[SETUP Error] Unable to Run program. Code=31\n"), std::string::npos)
+      << nothing.err;
+  // No file to show.
+  fs::remove(dist / "readme.txt");
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto missing_file = readme();
+  EXPECT_NE(missing_file.err.find("[SETUP Error] Unable to Run program. Code=2\n"),
+            std::string::npos)
+      << missing_file.err;
+  ::unsetenv("SURFKEEP_OPEN_WITH");
+  if (saved_platform.empty()) {
+    ::unsetenv("QT_QPA_PLATFORM");
+  } else {
+    ::setenv("QT_QPA_PLATFORM", saved_platform.c_str(), 1);
+  }
+  if (!saved_display.empty()) ::setenv("DISPLAY", saved_display.c_str(), 1);
   // Without a Notepad the failure is reported with its code.
   fs::remove(dist / "NOTEPAD.EXE");
-  auto missing = w.Cli({"--program", "C:\\DIST\\SETUP.EXE", "--cwd", "C:\\", "readme"});
+  auto missing = readme();
   EXPECT_EQ(missing.code, 0);
   EXPECT_NE(missing.err.find("[SETUP Error] Unable to Run program. Code=2\n"), std::string::npos)
       << missing.err;

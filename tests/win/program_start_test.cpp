@@ -110,6 +110,9 @@ TEST_F(ProgramStartTest, FailuresGiveWindowsCodes) {
     EXPECT_EQ(starter.WinExec(c.command, win::SW_SHOWNORMAL), c.code) << c.command;
   }
   EXPECT_TRUE(starter.started().empty());
+  // A program that says on its ready pipe that it could not start after all.
+  Script("C:\\BIN\\cannot.sh", "printf E31 >&\"$SURFKEEP_READY_FD\"\nexit 1\n");
+  EXPECT_EQ(starter.WinExec("C:\\BIN\\cannot.sh", win::SW_SHOWNORMAL), 31);
 }
 
 TEST_F(ProgramStartTest, StartsWithAnArgumentVectorAndTranslatesFileUrls) {
