@@ -56,6 +56,21 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
         "PROGMAN.EXE", "webguide.htm", "bkground.jpg", "Surfkeep.hlp"}) {
     ASSERT_TRUE(fs::is_regular_file(dist / f)) << f;
   }
+  // The medium's programs carry no symbols or debug data, and the space the
+  // medium asks for is what its files take.
+  uintmax_t medium_bytes = 0;
+  for (const auto& e : fs::directory_iterator(dist)) medium_bytes += fs::file_size(e.path());
+  for (const char* program : {"SETUP.EXE", "SURFKEEP.EXE", "NOTEPAD.EXE", "PROGMAN.EXE"}) {
+    auto sections =
+        RunProgram(w.temp.path(), {"/usr/bin/readelf", "-S", "-W", (dist / program).string()});
+    ASSERT_EQ(sections.code, 0) << sections.err;
+    EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program;
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program;
+  }
+  const std::string ini = Slurp(dist / "SETUP.INI");
+  const size_t need_at = ini.find("SpaceNeed=");
+  ASSERT_NE(need_at, std::string::npos);
+  EXPECT_LE(std::stoul(ini.substr(need_at + 10)), medium_bytes / 1024 + 5) << ini;
   // Nothing serves PROGMAN: the set-up starts the medium's stand-in, as
   // SETUP.EXE finds it beside itself.
   ::setenv("SURFKEEP_PROGMAN_STANDIN", (dist / "PROGMAN.EXE").c_str(), 1);

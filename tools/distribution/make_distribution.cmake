@@ -3,9 +3,12 @@
 # readme.txt, SETUP.INI with the space the files need, SETUP.LST, and
 # SETUP.MON made from it by the installer itself.
 #
+# The programs on the medium are stripped of their symbols and debug data
+# (the build tree keeps them); the space the medium asks for follows.
+#
 # cmake -DOUT=... -DSETUP_EXE=... -DSURFKEEP_EXE=... -DNOTEPAD_EXE=...
 #       -DPROGMAN_EXE=... -DSETUP_CLI=... -DASSETS=... -DREADME=...
-#       -P make_distribution.cmake
+#       [-DSTRIP=strip] -P make_distribution.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var OUT SETUP_EXE SURFKEEP_EXE NOTEPAD_EXE PROGMAN_EXE SETUP_CLI ASSETS README)
   if(NOT DEFINED ${var})
@@ -27,7 +30,13 @@ function(add_file source name line)
   endif()
   set(flat_names ${flat_names} ${upper} PARENT_SCOPE)
   file(COPY_FILE "${source}" "${OUT}/${name}")
-  file(SIZE "${source}" size)
+  if(name MATCHES "\\.EXE$" AND STRIP)
+    execute_process(COMMAND "${STRIP}" --strip-all "${OUT}/${name}" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "make_distribution: ${STRIP} failed on ${name}")
+    endif()
+  endif()
+  file(SIZE "${OUT}/${name}" size)
   math(EXPR t "${total} + ${size}")
   set(total ${t} PARENT_SCOPE)
   set(lines "${lines}${line}\r\n" PARENT_SCOPE)
