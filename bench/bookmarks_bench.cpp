@@ -12,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/ui.h"
 #include "support/silent_ui.h"
+#include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -20,16 +21,12 @@ namespace {
 // A prefix with Navigator's folder C:\NETSCAPE\ and the program in C:\SURFKEEP\.
 class BenchWorld {
  public:
-  BenchWorld() : prefix_(MakeTempDir()), env_(prefix_), app_(env_, ui_, clipboard_) {
+  BenchWorld() : prefix_(temp_.path()), env_(prefix_), app_(env_, ui_, clipboard_) {
     app_.trace.SetOutput(nullptr);
     app_.settings.ProgramDir = "C:\\SURFKEEP\\";
     app_.settings.FatPath = "C:\\NETSCAPE\\CACHE\\FAT.DB";
     std::filesystem::create_directories(env_.ToHost("C:\\SURFKEEP\\"));
     std::filesystem::create_directories(env_.ToHost("C:\\NETSCAPE\\"));
-  }
-  ~BenchWorld() {
-    std::error_code ec;
-    std::filesystem::remove_all(prefix_, ec);
   }
   void WriteBookmarks(const std::string& bytes) {
     std::ofstream out(env_.ToHost("C:\\NETSCAPE\\BOOKMARK.HTM"), std::ios::binary);
@@ -38,11 +35,7 @@ class BenchWorld {
   shell::App& app() { return app_; }
 
  private:
-  static std::filesystem::path MakeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "surfkeep-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-  }
+  testing_support::TempDir temp_{"bench"};
   std::filesystem::path prefix_;
   win::Env env_;
   testing_support::SilentUi ui_{shell::IdCancel};

@@ -42,6 +42,7 @@
 #include "shell/app.h"
 #include "shell/settings.h"
 #include "support/silent_ui.h"
+#include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 #include "win/files.h"
@@ -50,27 +51,18 @@ namespace {
 
 // A prefix with Navigator's folder in C:\NAV\ and the program in C:\SURFKEEP\.
 struct BenchWorld {
-  explicit BenchWorld(const char* tag) : prefix(MakePrefix(tag)), env(prefix), app(env, ui, clip) {
+  explicit BenchWorld(const char* tag)
+      : temp(std::string("bench-") + tag), prefix(temp.path()), env(prefix), app(env, ui, clip) {
     app.trace.SetOutput(nullptr);
-    app.terminate = [](int code) { std::exit(code); };
+    app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
     app.settings.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     std::filesystem::create_directories(env.ToHost("C:\\SURFKEEP\\"));
     std::filesystem::create_directories(env.ToHost("C:\\NAV\\CACHE\\"));
   }
-  ~BenchWorld() {
-    std::error_code ec;
-    std::filesystem::remove_all(prefix, ec);
-  }
-  static std::filesystem::path MakePrefix(const char* tag) {
-    std::string tmpl = (std::filesystem::temp_directory_path() /
-                        (std::string("surfkeep-bench-") + tag + "-XXXXXX"))
-                           .string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return tmpl;
-  }
   std::filesystem::path Host(const std::string& dos) const { return env.ToHost(dos); }
 
+  testing_support::TempDir temp;
   std::filesystem::path prefix;
   win::Env env;
   testing_support::SilentUi ui;

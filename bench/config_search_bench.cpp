@@ -20,6 +20,7 @@
 #include "navigator/config_search.h"
 #include "shell/app.h"
 #include "support/silent_ui.h"
+#include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -27,15 +28,11 @@ namespace {
 
 class SearchBenchWorld {
  public:
-  SearchBenchWorld() : prefix_(MakeTempDir()), env_(prefix_), app_(env_, ui_, clipboard_) {
+  SearchBenchWorld() : prefix_(temp_.path()), env_(prefix_), app_(env_, ui_, clipboard_) {
     app_.trace.SetOutput(nullptr);
     app_.settings.ProgramDir = "C:\\SURFKEEP\\";
     std::filesystem::create_directories(env_.ToHost("C:\\SURFKEEP\\"));
     c_root_ = env_.ToHost("C:\\");
-  }
-  ~SearchBenchWorld() {
-    std::error_code ec;
-    std::filesystem::remove_all(prefix_, ec);
   }
   // Folders below C:\ with fanout[i] subfolders at level i; returns how many.
   long MakeTree(const std::vector<int>& fanout) { return Make(c_root_, fanout, 0); }
@@ -61,11 +58,7 @@ class SearchBenchWorld {
     }
     return made;
   }
-  static std::filesystem::path MakeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "surfkeep-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-  }
+  testing_support::TempDir temp_{"bench"};
   std::filesystem::path prefix_;
   std::filesystem::path c_root_;
   win::Env env_;

@@ -37,6 +37,7 @@
 #include "shell/app.h"
 #include "shell/settings.h"
 #include "support/silent_ui.h"
+#include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -82,24 +83,16 @@ navfixture::Profile BenchProfile() {
 struct SaveWorld {
   // with_cache: the cache of BenchProfile(), else none yet.
   explicit SaveWorld(bool with_cache = true)
-      : prefix(MakePrefix()), env(prefix), app(env, ui, clip) {
+      : temp("bench-save"), prefix(temp.path()), env(prefix), app(env, ui, clip) {
     app.trace.SetOutput(nullptr);
-    app.terminate = [](int code) { std::exit(code); };
+    app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
     app.settings.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     fs::create_directories(env.ToHost("C:\\SURFKEEP\\"));
     if (with_cache) navfixture::WriteProfile(env.ToHost("C:\\NAV\\"), BenchProfile());
   }
-  ~SaveWorld() {
-    std::error_code ec;
-    fs::remove_all(prefix, ec);
-  }
-  static fs::path MakePrefix() {
-    std::string tmpl = (fs::temp_directory_path() / "surfkeep-bench-save-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return tmpl;
-  }
 
+  testing_support::TempDir temp;
   fs::path prefix;
   win::Env env;
   testing_support::SilentUi ui;

@@ -26,6 +26,7 @@
 #include "shell/app.h"
 #include "shell/settings.h"
 #include "support/silent_ui.h"
+#include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -34,7 +35,7 @@ namespace {
 // One prefix for the whole run: C:\NAV\CACHE holds a few cache files whose
 // names the inputs may hit; CACHE.HTM is rewritten for each input.
 struct World {
-  World() : prefix(MakePrefix()), env(prefix), app(env, ui, clipboard) {
+  World() : temp("fuzz"), prefix(temp.path()), env(prefix), app(env, ui, clipboard) {
     // A fatal box (a page that cannot be written) is a finding here.
     app.terminate = [](int) { std::abort(); };
     app.trace.SetOutput(nullptr);
@@ -47,15 +48,7 @@ struct World {
       std::ofstream(cache / name) << "<html><TITLE>fuzz page</TITLE>";
     }
   }
-  ~World() {
-    std::error_code ec;
-    std::filesystem::remove_all(prefix, ec);
-  }
-  static std::filesystem::path MakePrefix() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "surfkeep-fuzz-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return tmpl;
-  }
+  testing_support::TempDir temp;
   std::filesystem::path prefix;
   win::Env env;
   testing_support::SilentUi ui;

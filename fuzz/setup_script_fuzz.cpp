@@ -12,22 +12,15 @@
 #include <string>
 
 #include "setup/script.h"
+#include "support/temp_dir.h"
 #include "win/env.h"
 #include "win/files.h"
 
 namespace {
 
 struct World {
-  World() : prefix(MakePrefix()), env(prefix) {}
-  ~World() {
-    std::error_code ec;
-    std::filesystem::remove_all(prefix, ec);  // the drive links are not followed
-  }
-  static std::filesystem::path MakePrefix() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "surfkeep-fuzz-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    return tmpl;
-  }
+  World() : temp("fuzz"), prefix(temp.path()), env(prefix) {}
+  testing_support::TempDir temp;
   std::filesystem::path prefix;
   win::Env env;
 };

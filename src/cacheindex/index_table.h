@@ -68,7 +68,6 @@ class IndexTable {
   // the storage cannot be had.
   bool Allocate();
   void Free();
-  bool Allocated() const { return store_ != nullptr; }
 
   int Count() const { return count_; }
   bool Full() const { return count_ >= kCapacity; }

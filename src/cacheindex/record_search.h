@@ -103,8 +103,6 @@ inline bool AddressStart(unsigned char p, unsigned char c) {
 inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
 // The bits below bit n (0 <= n <= 64).
 inline uint64_t BitsBelow(long n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
-// The bits from bit n on (0 <= n < 64).
-inline uint64_t BitsFrom(long n) { return ~uint64_t{0} << n; }
 
 // Where the search goes on after one record: with the search for a name from
 // `at` (the byte before `at` is dropped), or with a name whose byte after the

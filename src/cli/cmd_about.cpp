@@ -2,13 +2,11 @@
 #include "cli/commands.h"
 
 namespace cli {
-namespace {
 
-CommandRegistrar command("about", "", [](CommandContext& ctx) {
+int AboutCommand(CommandContext& ctx) {
   if (!ctx.options.empty()) return UsageError("about takes no options");
   ctx.main_win.AboutSurfkeep1Click();
   return 0;
-});
+}
 
-}  // namespace
 }  // namespace cli

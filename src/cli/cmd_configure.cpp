@@ -7,9 +7,8 @@
 #include "cli/commands.h"
 
 namespace cli {
-namespace {
 
-int Run(CommandContext& ctx) {
+int ConfigureCommand(CommandContext& ctx) {
   bool search = false;
   std::optional<std::string> fat, run, bmf;
   const std::vector<std::string>& o = ctx.options;
@@ -42,7 +41,4 @@ int Run(CommandContext& ctx) {
   return 0;
 }
 
-CommandRegistrar command("configure", "(--search | [--fat PATH] [--run PATH] [--bmf PATH])", Run);
-
-}  // namespace
 }  // namespace cli

@@ -2,13 +2,11 @@
 #include "cli/commands.h"
 
 namespace cli {
-namespace {
 
-CommandRegistrar command("guide", "", [](CommandContext& ctx) {
+int GuideCommand(CommandContext& ctx) {
   if (!ctx.options.empty()) return UsageError("guide takes no options");
   ctx.main_win.GuideinHTML1Click();
   return 0;
-});
+}
 
-}  // namespace
 }  // namespace cli

@@ -3,13 +3,11 @@
 #include "cli/commands.h"
 
 namespace cli {
-namespace {
 
-CommandRegistrar command("run-navigator", "", [](CommandContext& ctx) {
+int RunNavigatorCommand(CommandContext& ctx) {
   if (!ctx.options.empty()) return UsageError("run-navigator takes no options");
   ctx.main_win.RunNavigator1Click();
   return 0;
-});
+}
 
-}  // namespace
 }  // namespace cli

@@ -67,52 +67,49 @@ std::string ParseSave(const std::vector<std::string>& words, SaveChoices& c) {
   return {};
 }
 
-CommandRegistrar save_command(
-    "save",
-    "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links] "
-    "[--exact] [--host-links] [--report FILE]",
-    [](CommandContext& ctx) {
-      SaveChoices c;
-      if (std::string error = ParseSave(ctx.options, c); !error.empty()) return UsageError(error);
-      forms::TSaveDlg& dlg = ctx.main_win.SaveDlg;
-      dlg.RunModal = [&c](forms::TSaveDlg& d) {
-        d.TypeAddress(c.address);
-        d.AddrLineExit();
-        if (c.dir_given) d.DirLine.Text = c.dir;
-        if (c.move) d.Choose(&forms::TSaveDlg::MoveButton);
-        if (c.remove) d.Choose(&forms::TSaveDlg::DeleteButton);
-        d.FollowBox.Checked = c.follow;
-        d.DelExistBox.Checked = c.delete_existing;
-        d.DoSaveButtonClick();
-      };
-      // "keep links working" is an option letter: on for this run only, and
-      // the stored options stay as they were.
-      shell::App& app = ctx.app;
-      const bool had_k = shell::HasLetter(app, 'k');
-      const bool changed = app.settings.OptionsChanged;
-      if (c.keep_links) shell::SetLetter(app, true, 'k');
-      // The exact reading of FAT.DB for this run (run letter E).
-      if (c.exact) AddRunLetters(ctx, "e");
-      if (c.host_links) AddRunLetters(ctx, "q");
-      app.records_report.File = c.report;
-      ctx.main_win.SavePages1Click();
-      PrintRecordsSummary(ctx);
-      if (c.keep_links && !had_k) {
-        shell::SetLetter(app, false, 'k');
-        app.settings.OptionsChanged = changed;
-      }
-      dlg.RunModal = nullptr;
-      return 0;
-    });
+}  // namespace
 
-CommandRegistrar view_saved_command("view-saved", "[--host-links]", [](CommandContext& ctx) {
+int SaveCommand(CommandContext& ctx) {
+  SaveChoices c;
+  if (std::string error = ParseSave(ctx.options, c); !error.empty()) return UsageError(error);
+  forms::TSaveDlg& dlg = ctx.main_win.SaveDlg;
+  dlg.RunModal = [&c](forms::TSaveDlg& d) {
+    d.TypeAddress(c.address);
+    d.AddrLineExit();
+    if (c.dir_given) d.DirLine.Text = c.dir;
+    if (c.move) d.Choose(&forms::TSaveDlg::MoveButton);
+    if (c.remove) d.Choose(&forms::TSaveDlg::DeleteButton);
+    d.FollowBox.Checked = c.follow;
+    d.DelExistBox.Checked = c.delete_existing;
+    d.DoSaveButtonClick();
+  };
+  // "keep links working" is an option letter: on for this run only, and
+  // the stored options stay as they were.
+  shell::App& app = ctx.app;
+  const bool had_k = shell::HasLetter(app, 'k');
+  const bool changed = app.settings.OptionsChanged;
+  if (c.keep_links) shell::SetLetter(app, true, 'k');
+  // The exact reading of FAT.DB for this run (run letter E).
+  if (c.exact) AddRunLetters(ctx, "e");
+  if (c.host_links) AddRunLetters(ctx, "q");
+  app.records_report.File = c.report;
+  ctx.main_win.SavePages1Click();
+  PrintRecordsSummary(ctx);
+  if (c.keep_links && !had_k) {
+    shell::SetLetter(app, false, 'k');
+    app.settings.OptionsChanged = changed;
+  }
+  dlg.RunModal = nullptr;
+  return 0;
+}
+
+int ViewSavedCommand(CommandContext& ctx) {
   for (const std::string& option : ctx.options) {
     if (option != "--host-links") return UsageError("view-saved takes only --host-links");
     AddRunLetters(ctx, "q");
   }
   ctx.main_win.ViewSavedPagesClick();
   return 0;
-});
+}
 
-}  // namespace
 }  // namespace cli

@@ -4,16 +4,14 @@
 #include "cli/commands.h"
 
 namespace cli {
-namespace {
 
-CommandRegistrar scan_bookmarks("scan-bookmarks", "[--host-links]", [](CommandContext& ctx) {
+int ScanBookmarksCommand(CommandContext& ctx) {
   for (const std::string& option : ctx.options) {
     if (option != "--host-links") return UsageError("scan-bookmarks takes only --host-links");
     AddRunLetters(ctx, "q");
   }
   ctx.main_win.ScanBookmarks1Click();
   return 0;
-});
+}
 
-}  // namespace
 }  // namespace cli

@@ -7,31 +7,27 @@
 #include "cli/commands.h"
 
 namespace cli {
-namespace {
 
-CommandRegistrar command("scan-cache", "[--exact] [--host-links] [--report FILE]",
-                         [](CommandContext& ctx) {
-                           std::string report;
-                           for (size_t i = 0; i < ctx.options.size(); ++i) {
-                             const std::string& option = ctx.options[i];
-                             if (option == "--exact") {
-                               AddRunLetters(ctx, "e");
-                             } else if (option == "--host-links") {
-                               AddRunLetters(ctx, "q");
-                             } else if (option == "--report" && i + 1 < ctx.options.size() &&
-                                        !ctx.options[i + 1].empty()) {
-                               report = ctx.options[++i];
-                             } else {
-                               return UsageError(
-                                   "scan-cache takes only --exact, --host-links and --report "
-                                   "FILE");
-                             }
-                           }
-                           ctx.app.records_report.File = report;
-                           ctx.main_win.ScanCache1Click();
-                           PrintRecordsSummary(ctx);
-                           return 0;
-                         });
+int ScanCacheCommand(CommandContext& ctx) {
+  std::string report;
+  for (size_t i = 0; i < ctx.options.size(); ++i) {
+    const std::string& option = ctx.options[i];
+    if (option == "--exact") {
+      AddRunLetters(ctx, "e");
+    } else if (option == "--host-links") {
+      AddRunLetters(ctx, "q");
+    } else if (option == "--report" && i + 1 < ctx.options.size() && !ctx.options[i + 1].empty()) {
+      report = ctx.options[++i];
+    } else {
+      return UsageError(
+          "scan-cache takes only --exact, --host-links and --report "
+          "FILE");
+    }
+  }
+  ctx.app.records_report.File = report;
+  ctx.main_win.ScanCache1Click();
+  PrintRecordsSummary(ctx);
+  return 0;
+}
 
-}  // namespace
 }  // namespace cli

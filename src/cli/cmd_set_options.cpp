@@ -15,7 +15,9 @@ struct Click {
   bool on;
 };
 
-int Run(CommandContext& ctx) {
+}  // namespace
+
+int SetOptionsCommand(CommandContext& ctx) {
   std::vector<Click> clicks;
   bool save = false;
   const std::vector<std::string>& o = ctx.options;
@@ -53,7 +55,4 @@ int Run(CommandContext& ctx) {
   return 0;
 }
 
-CommandRegistrar command("set-options", "[--on LETTERS] [--off LETTERS] [--save]", Run);
-
-}  // namespace
 }  // namespace cli

@@ -9,17 +9,18 @@ int NoOptions(CommandContext& ctx, const char* name) {
   return 0;
 }
 
-CommandRegistrar save_options("save-options", "", [](CommandContext& ctx) {
+}  // namespace
+
+int SaveOptionsCommand(CommandContext& ctx) {
   if (int rc = NoOptions(ctx, "save-options")) return rc;
   ctx.main_win.SaveOptions1Click();
   return 0;
-});
+}
 
-CommandRegistrar restore_defaults("restore-defaults", "", [](CommandContext& ctx) {
+int RestoreDefaultsCommand(CommandContext& ctx) {
   if (int rc = NoOptions(ctx, "restore-defaults")) return rc;
   ctx.main_win.RestoreDefaults1Click();
   return 0;
-});
+}
 
-}  // namespace
 }  // namespace cli

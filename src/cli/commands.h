@@ -1,9 +1,11 @@
-// The commands of surfkeep-cli, one per menu entry of the main window. Each
-// command file registers itself; main.cpp looks the word up.
+// The commands of surfkeep-cli, one per menu entry of the main window: one
+// constant table of names, usage texts and functions; main.cpp looks the word
+// up there. A new command is a cmd_*.cpp file and a row of the table.
 #pragma once
 
-#include <map>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/main_win.h"
@@ -19,18 +21,58 @@ struct CommandContext {
 // Runs the command; returns 0, or 2 after printing a usage error.
 using CommandFn = int (*)(CommandContext& ctx);
 
-struct CommandInfo {
-  std::string usage;  // the command's own options, for the usage text
+// The commands, one function each (in the cmd_*.cpp files).
+int AboutCommand(CommandContext& ctx);
+int ConfigureCommand(CommandContext& ctx);
+int GuideCommand(CommandContext& ctx);
+int RestoreDefaultsCommand(CommandContext& ctx);
+int RunNavigatorCommand(CommandContext& ctx);
+int SaveCommand(CommandContext& ctx);
+int SaveOptionsCommand(CommandContext& ctx);
+int ScanBookmarksCommand(CommandContext& ctx);
+int ScanCacheCommand(CommandContext& ctx);
+int SetOptionsCommand(CommandContext& ctx);
+int ViewSavedCommand(CommandContext& ctx);
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;  // the command's own options, for the usage text
   CommandFn run;
 };
 
-std::map<std::string, CommandInfo>& Commands();
-
-struct CommandRegistrar {
-  CommandRegistrar(const char* name, const char* usage, CommandFn fn) {
-    Commands()[name] = CommandInfo{usage, fn};
-  }
+// Every command, in the order of their names (the usage lists them so).
+inline constexpr Command kCommands[] = {
+    {"about", "", AboutCommand},
+    {"configure", "(--search | [--fat PATH] [--run PATH] [--bmf PATH])", ConfigureCommand},
+    {"guide", "", GuideCommand},
+    {"restore-defaults", "", RestoreDefaultsCommand},
+    {"run-navigator", "", RunNavigatorCommand},
+    {"save",
+     "ADDRESS [--dir NAME] [--move|--delete] [--follow] [--delete-existing] [--keep-links] "
+     "[--exact] [--host-links] [--report FILE]",
+     SaveCommand},
+    {"save-options", "", SaveOptionsCommand},
+    {"scan-bookmarks", "[--host-links]", ScanBookmarksCommand},
+    {"scan-cache", "[--exact] [--host-links] [--report FILE]", ScanCacheCommand},
+    {"set-options", "[--on LETTERS] [--off LETTERS] [--save]", SetOptionsCommand},
+    {"view-saved", "[--host-links]", ViewSavedCommand},
 };
+
+constexpr bool NamesInOrder() {
+  for (size_t i = 1; i < std::size(kCommands); ++i) {
+    if (!(kCommands[i - 1].name < kCommands[i].name)) return false;
+  }
+  return true;
+}
+static_assert(NamesInOrder(), "kCommands: each name once, in order");
+
+// The command of that name, or nullptr.
+constexpr const Command* FindCommand(std::string_view name) {
+  for (const Command& c : kCommands) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
 
 // Switches run letters on for every run of this command, as letters in the
 // program's first argument do.

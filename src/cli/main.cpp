@@ -19,13 +19,9 @@
 #include "win/clipboard.h"
 #include "win/env.h"
 #include "win/help.h"
+#include "win/signals.h"
 
 namespace cli {
-
-std::map<std::string, CommandInfo>& Commands() {
-  static std::map<std::string, CommandInfo> commands;
-  return commands;
-}
 
 namespace {
 
@@ -37,9 +33,9 @@ void PrintUsage(std::FILE* out) {
       "exit codes: 0 normal end, 1 after a fatal box, 2 usage error,"
       " 3 the command ended with an error box\n"
       "commands:\n");
-  for (const auto& [name, info] : Commands()) {
-    std::fprintf(out, "  %s%s%s\n", name.c_str(), info.usage.empty() ? "" : " ",
-                 info.usage.c_str());
+  for (const Command& c : kCommands) {
+    std::fprintf(out, "  %.*s%s%.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                 c.usage.empty() ? "" : " ", static_cast<int>(c.usage.size()), c.usage.data());
   }
 }
 
@@ -130,10 +126,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
 }  // namespace cli
 
 int main(int argc, char** argv) {
+  win::SetProgramSignals();
   cli::Options o;
   if (int rc = cli::ParseOptions(argc, argv, o)) return rc == cli::kUsageShown ? 0 : rc;
-  auto found = cli::Commands().find(o.command);
-  if (found == cli::Commands().end()) return cli::UsageError("unknown command " + o.command);
+  const cli::Command* found = cli::FindCommand(o.command);
+  if (found == nullptr) return cli::UsageError("unknown command " + o.command);
 
   win::Env env(o.prefix.empty() ? win::Env::DefaultPrefix() : std::filesystem::path(o.prefix));
   if (!env.LayoutError().empty()) {
@@ -180,7 +177,7 @@ int main(int argc, char** argv) {
     cli::CommandContext ctx{app, main_win, o.command_options};
     int rc = 0;
     shell::RunCommand(app, [&] { main_win.FormCreate(); });
-    shell::RunCommand(app, [&] { rc = found->second.run(ctx); });
+    shell::RunCommand(app, [&] { rc = found->run(ctx); });
     if (rc != 0) return rc;
     shell::RunCommand(app, [&] { main_win.Close(); });
   } catch (const shell::ProgramEnded& e) {

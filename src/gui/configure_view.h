@@ -19,7 +19,6 @@ class ConfigureView : public FormDialog<forms::TConfigureDlg> {
   ConfigureView(shell::App& app, forms::TConfigureDlg& form, QWidget* parent = nullptr);
 
   QLabel* label1() const { return label1_; }
-  QLineEdit* cacheFatPath() const { return fat_; }
   QLineEdit* navigatorPath() const { return run_; }
   QLineEdit* bookmarkPath() const { return bmf_; }
   QPushButton* configButton() const { return config_; }

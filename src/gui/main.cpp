@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/program.h"
+#include "win/signals.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  win::SetProgramSignals();
   // Before Qt starts, so that the usage needs no display.
   for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i) {
     if (std::string(argv[i]) == "--help") {

@@ -22,7 +22,6 @@ class QtUi : public shell::Ui {
   void SetOwner(QWidget* owner) { owner_ = owner; }
   // The progress window's view, created at start-up in its turn.
   void SetProgressView(WaitView* view) { progress_ = view; }
-  WaitView* ProgressView() const { return progress_; }
 
   int MessageBox(const std::string& text, const std::string& caption, shell::Icon icon,
                  shell::Buttons buttons) override;

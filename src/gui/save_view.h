@@ -28,7 +28,6 @@ class SaveView : public FormDialog<forms::TSaveDlg> {
   QCheckBox* delExistBox() const { return del_exist_; }
   QCheckBox* followBox() const { return follow_; }
   QPushButton* doSaveButton() const { return do_save_; }
-  QPushButton* helpButton() const { return help_; }
   QPushButton* cancelButton() const { return cancel_; }
 
  protected:

@@ -7,6 +7,7 @@
 #include "shell/pascal.h"
 #include "shell/strings.h"
 #include "win/ascii.h"
+#include "win/percent.h"
 
 namespace saving {
 
@@ -237,22 +238,7 @@ void ChunkReader::Next(std::string& chunk) {
 }
 
 std::string LocalNameLink(std::string_view name) {
-  constexpr std::string_view kPlain = "-._~!$'()+@";
-  constexpr char kHex[] = "0123456789ABCDEF";
-  std::string link;
-  link.reserve(name.size());
-  for (const char ch : name) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-        (byte >= 'a' && byte <= 'z') || kPlain.find(ch) != std::string_view::npos) {
-      link += ch;
-    } else {
-      link += '%';
-      link += kHex[byte >> 4];
-      link += kHex[byte & 15];
-    }
-  }
-  return link;
+  return win::PercentEncode(name, "-._~!$'()+@");
 }
 
 std::string AddressLine(std::string_view url, bool reload_link) {

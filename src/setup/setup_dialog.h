@@ -57,7 +57,6 @@ class TSetupDialog {
 
   ProgmanLink& link() { return link_; }
   IconItemList& items() { return items_; }
-  const std::string& RunAfterInstall() const { return run_after_install_; }
 
   // Told about every text given to a control, and when the window is shown
   // and closed.

@@ -1,19 +1,10 @@
 #include "shell/trace.h"
 
-#include <csignal>
 #include <string>
 
 namespace shell {
 
-namespace {
-// A trace into a closed pipe must not end the program.
-struct IgnoreSigpipe {
-  IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
-};
-}  // namespace
-
 void Trace::Write(std::string_view text) {
-  static IgnoreSigpipe ignore;
   if (out_ == nullptr || text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
     std::clearerr(out_);

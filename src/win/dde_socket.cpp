@@ -15,6 +15,7 @@
 
 #include "win/ascii.h"
 #include "win/dde_wire.h"
+#include "win/percent.h"
 
 namespace win {
 
@@ -152,18 +153,7 @@ using namespace dde_wire;
 std::filesystem::path DdeDir(const std::filesystem::path& prefix) { return prefix / "dde"; }
 
 std::string DdeSocketName(const std::string& service) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : LowerAscii(service)) {
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return PercentEncode(LowerAscii(service), "_-");
 }
 
 // ---------------------------------------------------------------- client

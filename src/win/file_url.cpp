@@ -1,9 +1,9 @@
 #include "win/file_url.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "win/ascii.h"
+#include "win/percent.h"
 
 namespace win {
 
@@ -19,26 +19,10 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   return true;
 }
 
-bool Unreserved(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~' || c == '/';
-}
-
-// keep: bytes that stay as they are besides the unreserved ones.
-std::string PercentEncode(const std::string& path, const char* keep = "") {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if (Unreserved(c) || (c != '\0' && std::strchr(keep, c) != nullptr)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+// The unreserved bytes of an address besides letters and digits, and "/".
+constexpr const char* kUnreserved = "-._~/";
+// Those, and the bytes that a file address typed in keeps as well.
+constexpr const char* kTypedKeeps = "-._~/%:@!$&'()*+,;=";
 
 }  // namespace
 
@@ -69,7 +53,7 @@ std::string HostPathUrl(const Env& env, const std::string& dos_path) {
   std::error_code ec;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(host, ec);
   if (!ec && !resolved.empty()) host = resolved;
-  return "file://" + PercentEncode(host.string());
+  return "file://" + PercentEncode(host.string(), kUnreserved);
 }
 
 std::string HostAddress(const Env& env, const std::string& text) {
@@ -78,7 +62,7 @@ std::string HostAddress(const Env& env, const std::string& text) {
   size_t hash = text.find('#');
   std::string path = text.substr(7, hash == std::string::npos ? std::string::npos : hash - 7);
   std::string fragment = hash == std::string::npos ? "" : text.substr(hash);
-  return text.substr(0, 7) + PercentEncode(path, "%:@!$&'()*+,;=") + fragment;
+  return text.substr(0, 7) + PercentEncode(path, kTypedKeeps) + fragment;
 }
 
 }  // namespace win

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "win/signals.h"
+
 namespace {
 
 std::string ReadAll(std::FILE* f) {
@@ -32,6 +34,7 @@ TEST(TraceTest, WritesTextAndCrLfLines) {
 }
 
 TEST(TraceTest, ClosedPipeDoesNotStopTheProgram) {
+  win::SetProgramSignals();  // as each program's main does
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[0]);  // nobody reads

@@ -9,22 +9,11 @@
 
 #include "shell/app.h"
 #include "support/recorder_ui.h"
+#include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
 namespace testing_support {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class TestWorld {
  public:

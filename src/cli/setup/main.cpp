@@ -21,6 +21,7 @@
 #include "win/dde_window_socket.h"
 #include "win/env.h"
 #include "win/program_start.h"
+#include "win/signals.h"
 #include "win/standin_start.h"
 
 namespace {
@@ -168,6 +169,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  win::SetProgramSignals();
   Options o;
   int r = Parse(argc, argv, o);
   if (r == -1) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/setup/setup_program.h"
+#include "win/signals.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  win::SetProgramSignals();
   // Before Qt starts, so that the usage needs no display.
   for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i) {
     if (std::string(argv[i]) == "--help") {

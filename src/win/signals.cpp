@@ -1,0 +1,9 @@
+#include "win/signals.h"
+
+#include <csignal>
+
+namespace win {
+
+void SetProgramSignals() { std::signal(SIGPIPE, SIG_IGN); }
+
+}  // namespace win
