@@ -37,36 +37,35 @@ bool ParseUtcDate(const std::string& text, int64_t& out) {
   return true;
 }
 
-CommandRegistrar command(
-    "archive", "OUT.warc.gz|OUT.wacz [--exact] [--listed] [--created DATE]",
-    [](CommandContext& ctx) {
-      archive::ArchiveRequest request;
-      for (size_t i = 0; i < ctx.options.size(); ++i) {
-        const std::string& option = ctx.options[i];
-        if (option == "--exact") {
-          request.exact = true;
-        } else if (option == "--listed") {
-          request.listed = true;
-        } else if (option == "--created") {
-          int64_t created = 0;
-          if (i + 1 >= ctx.options.size() || !ParseUtcDate(ctx.options[++i], created)) {
-            return UsageError("--created takes a date, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ");
-          }
-          request.created = created;
-        } else if (!option.empty() && option[0] == '-') {
-          return UsageError("archive takes only --exact, --listed and --created");
-        } else if (request.out.empty()) {
-          request.out = option;
-        } else {
-          return UsageError("archive takes one output file");
-        }
-      }
-      if (archive::KindOf(request.out) == archive::ArchiveKind::kNone) {
-        return UsageError("archive needs an output file ending in .warc.gz or .wacz");
-      }
-      ctx.main_win.ExportWebArchive(request);
-      return 0;
-    });
-
 }  // namespace
+
+int ArchiveCommand(CommandContext& ctx) {
+  archive::ArchiveRequest request;
+  for (size_t i = 0; i < ctx.options.size(); ++i) {
+    const std::string& option = ctx.options[i];
+    if (option == "--exact") {
+      request.exact = true;
+    } else if (option == "--listed") {
+      request.listed = true;
+    } else if (option == "--created") {
+      int64_t created = 0;
+      if (i + 1 >= ctx.options.size() || !ParseUtcDate(ctx.options[++i], created)) {
+        return UsageError("--created takes a date, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ");
+      }
+      request.created = created;
+    } else if (!option.empty() && option[0] == '-') {
+      return UsageError("archive takes only --exact, --listed and --created");
+    } else if (request.out.empty()) {
+      request.out = option;
+    } else {
+      return UsageError("archive takes one output file");
+    }
+  }
+  if (archive::KindOf(request.out) == archive::ArchiveKind::kNone) {
+    return UsageError("archive needs an output file ending in .warc.gz or .wacz");
+  }
+  ctx.main_win.ExportWebArchive(request);
+  return 0;
+}
+
 }  // namespace cli

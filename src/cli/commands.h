@@ -23,6 +23,7 @@ using CommandFn = int (*)(CommandContext& ctx);
 
 // The commands, one function each (in the cmd_*.cpp files).
 int AboutCommand(CommandContext& ctx);
+int ArchiveCommand(CommandContext& ctx);
 int ConfigureCommand(CommandContext& ctx);
 int GuideCommand(CommandContext& ctx);
 int RestoreDefaultsCommand(CommandContext& ctx);
@@ -43,6 +44,7 @@ struct Command {
 // Every command, in the order of their names (the usage lists them so).
 inline constexpr Command kCommands[] = {
     {"about", "", AboutCommand},
+    {"archive", "OUT.warc.gz|OUT.wacz [--exact] [--listed] [--created DATE]", ArchiveCommand},
     {"configure", "(--search | [--fat PATH] [--run PATH] [--bmf PATH])", ConfigureCommand},
     {"guide", "", GuideCommand},
     {"restore-defaults", "", RestoreDefaultsCommand},
