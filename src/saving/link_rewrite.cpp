@@ -237,9 +237,7 @@ void ChunkReader::Next(std::string& chunk) {
   }
 }
 
-std::string LocalNameLink(std::string_view name) {
-  return win::PercentEncode(name, "-._~!$'()+@");
-}
+std::string LocalNameLink(std::string_view name) { return win::PercentEncode(name, "-._~!$'()+@"); }
 
 std::string AddressLine(std::string_view url, bool reload_link) {
   if (reload_link) {
