@@ -8,18 +8,52 @@
 //    rest is cut into a key and a data part whose size fields are made to
 //    match and whose version field is set, so that every field reader of each
 //    format is reached; a record is read whole or is unreadable with a reason,
-//    and nothing read is longer than the part it came from.
+//    and nothing read is longer than the part it came from; a record read
+//    whole is also written by the web archive writer, whose index line and
+//    page list line stay one line each, and whose address holds no byte that
+//    could end a header line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "archive/wacz_writer.h"
+#include "archive/warc_writer.h"
 #include "cacheindex/exact_index.h"
 #include "cacheindex/hash_file_reader.h"
 #include "cacheindex/nav_record.h"
 
 namespace {
+
+void ArchiveDocument(const cacheindex::NavDocument& doc, std::string_view body) {
+  archive::ArchiveRecord r;
+  r.address = doc.address;
+  r.type = doc.type;
+  r.charset = doc.fields.charset;
+  r.encoding = doc.fields.encoding;
+  r.cache_file = doc.name;
+  r.format = doc.fields.format;
+  r.last_modified = static_cast<uint32_t>(doc.fields.last_modified);
+  r.last_accessed = static_cast<uint32_t>(doc.fields.last_accessed);
+  r.body = std::string(body);
+  r.title = doc.type;
+  archive::ArchiveSource source;
+  source.software = "fuzz";
+  source.reader = "exact";
+  archive::WarcWriter w(1);
+  w.AddWarcinfo(source, doc.name);
+  w.AddDocument(r, source);
+  if (w.bytes().empty() || w.index().size() != 1) std::abort();
+  for (const char c : w.index()[0].url) {
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+      std::abort();
+  }
+  const std::string cdx = archive::CdxjIndex(w.index(), archive::kWarcName);
+  if (std::count(cdx.begin(), cdx.end(), '\n') != 1) std::abort();
+  const std::string pages = archive::PageList(w.index());
+  if (std::count(pages.begin(), pages.end(), '\n') > 2) std::abort();
+}
 
 void PutSize(std::string& part, uint32_t v) {
   for (int i = 0; i < 4 && i < static_cast<int>(part.size()); ++i)
@@ -43,6 +77,7 @@ void ReadOnePair(const uint8_t* data, size_t size) {
       if (doc.name.empty() || doc.name.size() > value.size()) std::abort();
       if (doc.type.size() > value.size() || doc.address.size() > key.size()) std::abort();
       if (doc.fields.charset.size() + doc.fields.encoding.size() > value.size()) std::abort();
+      ArchiveDocument(doc, value);
       break;
     case cacheindex::NavPairKind::kUnreadable:
       if (problem.empty() || doc.fields.format != format) std::abort();

@@ -77,7 +77,16 @@ if (process.getuid?.() === 0) args.push("--no-sandbox");
 const userDataDir = fs.mkdtempSync(path.join(process.env.TMPDIR || "/tmp", "replay-chromium-"));
 const result = { text: "", pictures: 0, loaded: 0, problem: "" };
 let browser;
-const deadline = Date.now() + 60000;
+const deadline = Date.now() + 90000;
+// The first load sometimes races the service worker's start and shows a
+// blank page; a user reloads then, and so does this script after a while
+// without the replay.
+let nextReload = Date.now() + 15000;
+async function reloadWhenStuck(tab) {
+  if (Date.now() < nextReload) return;
+  nextReload = Date.now() + 15000;
+  await tab.reload({ waitUntil: "networkidle0", timeout: 60000 }).catch(() => {});
+}
 try {
   browser = await puppeteer.launch({
     executablePath: chromium, headless: true, args, userDataDir,
@@ -100,6 +109,8 @@ try {
           }));
           if (state.ready === "complete" && state.text && state.pictures.every((p) => p)) break;
         } catch { /* navigating */ }
+      } else {
+        await reloadWhenStuck(tab);
       }
       await new Promise((r) => setTimeout(r, 250));
     }
@@ -134,6 +145,7 @@ try {
       }
       result.text = texts.join(" ");
       if (/\d+ pages?\b/i.test(result.text)) break;
+      if (!result.text.trim()) await reloadWhenStuck(tab);
       await new Promise((r) => setTimeout(r, 250));
     }
   }
