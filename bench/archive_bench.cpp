@@ -3,9 +3,11 @@
 // exactly), timed in turns with its floor within each iteration: the same
 // cache files read and each compressed by zlib at the export's level (6) as
 // a gzip member into one file. "ratio" is the median export over the median
-// floor (target: at most 1.5).
+// floor (target: at most 1.5), by the clock; "cpu_ratio" the same by the
+// thread's processor time, which a shared machine's load disturbs less.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -66,6 +68,12 @@ double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
@@ -112,22 +120,24 @@ void ExportAgainstZlib(benchmark::State& state, const char* name) {
   const fs::path floor_out = w.prefix / "floor.gz";
   int archived = Export(w, out);  // warm the page cache
   size_t floor_bytes = CompressFiles(w, floor_out);
-  std::vector<double> export_s, floor_s;
+  std::vector<double> export_s, floor_s, export_cpu, floor_cpu;
   bool floor_first = false;
   for (auto _ : state) {
-    const auto timed = [](auto task, std::vector<double>& times) {
+    const auto timed = [](auto task, std::vector<double>& times, std::vector<double>& cpu) {
+      const double c0 = ThreadSeconds();
       const auto t0 = std::chrono::steady_clock::now();
       task();
       times.push_back(Seconds(std::chrono::steady_clock::now() - t0));
+      cpu.push_back(ThreadSeconds() - c0);
     };
     const auto run_export = [&] { archived = Export(w, out); };
     const auto run_floor = [&] { floor_bytes = CompressFiles(w, floor_out); };
     if (floor_first) {
-      timed(run_floor, floor_s);
-      timed(run_export, export_s);
+      timed(run_floor, floor_s, floor_cpu);
+      timed(run_export, export_s, export_cpu);
     } else {
-      timed(run_export, export_s);
-      timed(run_floor, floor_s);
+      timed(run_export, export_s, export_cpu);
+      timed(run_floor, floor_s, floor_cpu);
     }
     floor_first = !floor_first;
   }
@@ -138,6 +148,7 @@ void ExportAgainstZlib(benchmark::State& state, const char* name) {
   state.counters["export_ms"] = 1000 * Median(export_s);
   state.counters["zlib_ms"] = 1000 * Median(floor_s);
   state.counters["ratio"] = Median(export_s) / Median(floor_s);
+  state.counters["cpu_ratio"] = Median(export_cpu) / Median(floor_cpu);
 }
 BENCHMARK_CAPTURE(ExportAgainstZlib, warc, "cache.warc.gz")
     ->Unit(benchmark::kMillisecond)

@@ -19,9 +19,9 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/atomic_file.h"
 #include "win/dos_time.h"
 #include "win/files.h"
+#include "win/named_output.h"
 #include "win/whole_file.h"
 
 namespace archive {
@@ -136,14 +136,6 @@ std::string TitleText(std::string_view html) {
   return out;
 }
 
-std::string DosErrorText(int error) {
-  return error == 112 ? "the disk is full" : "DOS error " + shell::IntToText(error);
-}
-
-std::string WriteFailedText(const std::string& out, int error) {
-  return "Unable to write the web archive:\r\n\r\n" + out + "\r\n(" + DosErrorText(error) + ")";
-}
-
 }  // namespace
 
 ArchiveKind KindOf(std::string_view out) {
@@ -234,13 +226,11 @@ ArchiveResult ExportCache(shell::App& app, const std::string& letters,
     }
   }
   const std::string& bytes = kind == ArchiveKind::kWacz ? package : warc.bytes();
-  win::AtomicFile file;
-  int rc = file.Create(std::filesystem::path(request.out));
-  if (rc == 0) rc = file.Write(bytes);
-  if (rc == 0) rc = file.Commit();
-  if (rc != 0) {
-    file.Discard();
-    result.error = WriteFailedText(request.out, rc);
+  // Written whole where OUT names a file or nothing; a device or a FIFO with
+  // a reader is written into as it is.
+  std::string problem;
+  if (win::WriteNamedOutput(std::filesystem::path(request.out), bytes, &problem) != 0) {
+    result.error = "Unable to write the web archive:\r\n\r\n" + problem;
   }
   return result;
 }

@@ -79,8 +79,8 @@ void WarcWriter::Deflate(std::string_view data, bool finish) {
 }
 
 std::string WarcWriter::AddRecord(std::string_view type, int64_t date, std::vector<Header> headers,
-                                  std::string_view block) {
-  const std::string block_digest = WarcDigest(block);
+                                  std::string_view block, std::string block_digest) {
+  if (block_digest.empty()) block_digest = WarcDigest(block);
   const std::string date_text = IsoDate(date);
   std::string id_text = std::to_string(++serial_) + "\n" + std::string(type) + "\n" + date_text;
   for (const Header& h : headers) id_text += "\n" + h.name + ": " + h.value;
@@ -132,7 +132,7 @@ void WarcWriter::AddDocument(const ArchiveRecord& r, const ArchiveSource& source
                                    {{"WARC-Target-URI", uri},
                                     {"WARC-Payload-Digest", payload_digest},
                                     {"Content-Type", content_type}},
-                                   r.body);
+                                   r.body, payload_digest);
   entry.length = out_.size() - entry.offset;
   index_.push_back(std::move(entry));
 

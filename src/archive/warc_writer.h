@@ -49,9 +49,10 @@ class WarcWriter {
     std::string name;
     std::string value;
   };
-  // Writes one record as a gzip member; returns its record id.
+  // Writes one record as a gzip member; returns its record id. block_digest:
+  // the block's digest when the caller has it already, else empty.
   std::string AddRecord(std::string_view type, int64_t date, std::vector<Header> headers,
-                        std::string_view block);
+                        std::string_view block, std::string block_digest = {});
   void Deflate(std::string_view data, bool finish);
 
   struct Stream;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "archive/digest.h"
 #include "support/host_limits.h"
@@ -214,6 +215,29 @@ TEST_F(ExportTest, AFullDiskLeavesNoArchiveAndReportsAnError) {
   EXPECT_NE(w.ui.boxes[0].text.find("the disk is full"), std::string::npos) << w.ui.boxes[0].text;
   EXPECT_EQ(w.app.ErrorReports, 1);
   EXPECT_TRUE(fs::is_empty(out_dir));
+}
+
+// An archive named as a FIFO is written into as it is: its reader gets the
+// archive and the FIFO stays; without a reader the export ends at once.
+TEST_F(ExportTest, AFifoForTheArchiveIsWrittenIntoNotReplaced) {
+  w.WriteNavigator(Mixed());
+  const fs::path pipe = out_dir / "pipe.warc.gz";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  ArchiveResult r = Export("pipe.warc.gz");
+  EXPECT_NE(r.error.find("cannot be written"), std::string::npos) << r.error;
+  std::string received;
+  std::thread reader([&] { received = Slurp(pipe); });
+  // The reader opens the FIFO before the export writes into it.
+  for (int i = 0; i < 200; ++i) {
+    r = Export("pipe.warc.gz");
+    if (r.error.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!r.error.empty()) std::ofstream{pipe};  // lets the reader go
+  reader.join();
+  EXPECT_EQ(r.error, "");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(ReadWarc(received).size(), 7u);
 }
 
 TEST_F(ExportTest, MissingInputAndUnwritableOutputAreErrors) {
