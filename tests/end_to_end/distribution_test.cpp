@@ -160,8 +160,8 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
                   "yes", "--answer", "yes", "--answer", "yes", "start"});
   EXPECT_EQ(u.code, 0) << u.err;
   EXPECT_NE(u.err.find("[Surfkeep] \nUNINSTALL IS COMPLETE!\n"), std::string::npos) << u.err;
-  // The stand-in still serves (until it is idle): its DDE sockets are the
-  // environment's, no trace of the installation.
+  // Only the environment's DDE sockets are left, no trace of the
+  // installation.
   auto prefix_after = Tree(w.prefix);
   std::erase_if(prefix_after, [](const auto& e) { return e.first.rfind("dde", 0) == 0; });
   EXPECT_EQ(prefix_after, prefix_before);
@@ -169,9 +169,14 @@ TEST(Distribution, InstallsIntoAFreshPrefixAndUninstallsWithoutATrace) {
   EXPECT_EQ(Tree(w.config), config_before);
   const std::vector<std::string> installed_standin{
       win::Env(w.prefix).ToHost("C:\\WINDOWS\\PROGMAN.EXE").string(), w.prefix.string()};
-  std::vector<pid_t> serving = ProcessesWith(installed_standin);
-  EXPECT_EQ(serving.size(), 1u);
-  for (pid_t pid : serving) ::kill(pid, SIGTERM);
+  // The stand-in that the uninstall started ends by itself soon after it.
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = ProcessesWith(installed_standin).empty();
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(ended);
+  for (pid_t pid : ProcessesWith(installed_standin)) ::kill(pid, SIGTERM);
   ::unsetenv("QT_QPA_PLATFORM");
 #endif
 }
