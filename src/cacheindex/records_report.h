@@ -32,7 +32,7 @@ namespace cacheindex {
 
 // What became of a record in the scan.
 enum class RecordOutcome {
-  kListed,         // an entry of the table
+  kListed,         // an entry of the table (a save run: handed to the save run)
   kListedLong,     // its address is over 150 characters: straight into the page
   kListedFull,     // the table was full: straight into the page
   kNoScheme,       // filtered: the address has no "://"
