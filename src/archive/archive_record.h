@@ -34,6 +34,7 @@ struct ArchiveSource {
   std::string software;     // "Surfkeep 5.0.0"
   std::string fat_db;       // the cache index file's DOS path
   std::string reader;       // "exact" or "pattern"
+  std::string formats;      // the exact reader's record formats ("format 3: 34"), else empty
   int64_t fat_db_date = 0;  // the date of records that carry none
 };
 

@@ -48,7 +48,7 @@ struct Found {
 // The records of FAT.DB in file order; a second record of the same cache file
 // is dropped, the longer address of the two kept at the first place (as the
 // cache index table keeps them).
-std::vector<Found> ReadRecords(shell::App& app, std::string& reader) {
+std::vector<Found> ReadRecords(shell::App& app, std::string& reader, std::string& formats) {
   std::vector<Found> found;
   std::map<std::string, size_t> by_name;
   auto add = [&](std::string_view name, std::string_view type, std::string_view address,
@@ -69,6 +69,7 @@ std::vector<Found> ReadRecords(shell::App& app, std::string& reader) {
         });
     if (exact.valid) {
       reader = "exact";
+      formats = cacheindex::FormatCounts(exact);
       return found;
     }
     // Records handed on before the file turned out invalid are read again.
@@ -171,7 +172,7 @@ ArchiveResult ExportCache(shell::App& app, const std::string& letters,
   source.fat_db_date =
       fat_age < 0 ? 0
                   : static_cast<int64_t>(win::UnpackDosDateTime(static_cast<uint32_t>(fat_age)));
-  std::vector<Found> found = ReadRecords(app, source.reader);
+  std::vector<Found> found = ReadRecords(app, source.reader, source.formats);
   app.FatFile.Close();
 
   WarcWriter warc;

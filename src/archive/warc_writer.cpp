@@ -109,6 +109,7 @@ void WarcWriter::AddWarcinfo(const ArchiveSource& source, std::string_view filen
         "http://iipc.github.io/warc-specifications/specifications/warc-format/warc-1.1/");
   Field(block, "source", source.fat_db);
   Field(block, "reader", source.reader);
+  if (!source.formats.empty()) Field(block, "cache-formats", source.formats);
   AddRecord("warcinfo", source.fat_db_date,
             {{"WARC-Filename", std::string(filename)}, {"Content-Type", "application/warc-fields"}},
             block);

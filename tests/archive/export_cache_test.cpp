@@ -96,6 +96,8 @@ TEST_F(ExportTest, EveryRecordWithItsCacheFileBecomesAResourceRecord) {
     ASSERT_EQ(records.size(), 7u);
     EXPECT_NE(records[0].block.find(exact ? "reader: exact" : "reader: pattern"),
               std::string::npos);
+    EXPECT_EQ(records[0].block.find("cache-formats: format 3: 4\r\n") != std::string::npos, exact)
+        << records[0].block;
     std::map<std::string, std::string> blocks;
     for (int i = 0; i < 3; ++i) {
       const auto& res = records[1 + 2 * i];
