@@ -19,11 +19,16 @@ build=$1
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
-for tool in dpkg-deb dpkg-shlibdeps cpack setpriv find; do
+for tool in dpkg-deb dpkg-shlibdeps cpack setpriv find flock; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing"
 done
 [ -f "$build/CPackConfig.cmake" ] || skip "no CPack configuration in $build"
 [ "$(id -u)" -eq 0 ] || skip "installing the package system-wide needs root (running as $(id -un))"
+# One package test at a time on the machine (other checkouts run it too):
+# a lock on the package database's folder, which every such machine has and
+# which this leaves as it was (dpkg's own locks are other ones).
+exec 9</var/lib/dpkg
+flock -w 600 9 || skip "another package test kept the machine's package lock for 10 minutes"
 if dpkg-query -W -f='${Status}' surfkeep 2>/dev/null | grep -q ' installed'; then
   skip "a package surfkeep is installed on this machine already"
 fi
@@ -96,7 +101,8 @@ fi
 
 # An ordinary user: a user id that no account has, with a home of its own.
 uid=64000
-while getent passwd "$uid" >/dev/null 2>&1 || [ -n "$(find /tmp /var/tmp /dev/shm -xdev -maxdepth 1 -user "$uid" 2>/dev/null | head -n 1)" ]; do
+while getent passwd "$uid" >/dev/null 2>&1 ||
+  [ -n "$(find /tmp /var/tmp /dev/shm -xdev -user "$uid" -print -quit 2>/dev/null)" ]; do
   uid=$((uid + 1))
   [ "$uid" -lt 64900 ] || skip "no free user id for the ordinary user"
 done
@@ -122,7 +128,7 @@ fi
 dpkg-query -L surfkeep >"$work/installed"
 
 echo "surfkeep-demo as user $uid"
-"$@" surfkeep-demo >"$work/demo.out" 2>"$work/demo.err" ||
+"$@" surfkeep-demo >"$work/demo.out" 2>"$work/demo.err" 9<&- ||
   { cat "$work/demo.out" "$work/demo.err"; fail "surfkeep-demo failed"; }
 cat "$work/demo.out" "$work/demo.err"
 grep -q '24 addresses found and listed in CACHE.HTM' "$work/demo.err" || fail "the demo did not list 24 addresses"
@@ -132,7 +138,7 @@ for f in cache.htm Surfkeep.CFG surfkico.gif Surfkeep.hlp bkground.jpg webguide.
 done
 
 echo "surfkeep offscreen as user $uid"
-"$@" QT_QPA_PLATFORM=offscreen surfkeep >"$work/gui.log" 2>&1 &
+"$@" QT_QPA_PLATFORM=offscreen surfkeep >"$work/gui.log" 2>&1 9<&- &
 gui=$!
 program_dir=$home/.local/share/surfkeep/drive_c/SURFKEEP
 i=0
