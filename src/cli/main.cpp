@@ -156,7 +156,6 @@ int main(int argc, char** argv) {
     clipboard = std::make_unique<win::StreamClipboard>(stdout);
   }
   shell::App app(env, ui, *clipboard);
-  app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
   for (size_t k = 0; k < o.positional.size(); ++k) app.cmdline.args[k] = o.positional[k];
 
   try {

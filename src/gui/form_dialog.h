@@ -13,7 +13,9 @@
 #include <QPushButton>
 
 #include "gui/ansi_text.h"
+#include "gui/event_boundary.h"
 #include "gui/form_font.h"
+#include "gui/qt_ui.h"
 #include "gui/window_frame.h"
 #include "shell/app.h"
 #include "shell/messages.h"
@@ -45,6 +47,8 @@ class FormDialog : public QDialog {
       // Left alone, Qt places a dialog over its parent window.
       if (place == DialogPlace::CentredOnScreen) CenterOnScreen(this);
       exec();
+      // A fatal box in the dialog's loop ends the program: on to main.
+      if (auto* ui = dynamic_cast<QtUi*>(&app_.ui)) ui->ThrowIfEnding();
     };
   }
   ~FormDialog() override { form_.RunModal = nullptr; }
@@ -55,7 +59,10 @@ class FormDialog : public QDialog {
   // Runs a handler of the form; the dialog closes when the form has closed.
   void Run(Handler handler) {
     Form& form = form_;
-    shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
+    shell::App& app = app_;
+    if (!FromEventLoop(
+            [&app, &form, handler] { shell::RunCommand(app, [&] { (form.*handler)(); }); }))
+      return;  // the program ends
     if (!form_.Visible) accept();
   }
   void reject() override {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/program.h"
+#include "shell/app.h"
 #include "win/signals.h"
 
 namespace {
@@ -48,8 +49,12 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  gui::GuiProgram program(options, exe);
-  if (int rc = program.Start()) return rc;
-  program.Show();
-  return qt.exec();
+  try {
+    gui::GuiProgram program(options, exe);
+    if (int rc = program.Start()) return rc;
+    program.Show();
+    return qt.exec();
+  } catch (const shell::ProgramEnded& e) {
+    return e.code;  // a fatal box before the event loop ran
+  }
 }

@@ -13,6 +13,7 @@
 #include "forms/main_win_design.h"
 #include "forms/main_win_paint.h"
 #include "gui/ansi_text.h"
+#include "gui/event_boundary.h"
 #include "gui/form_font.h"
 #include "gui/window_frame.h"
 #include "shell/messages.h"
@@ -142,19 +143,24 @@ void MainView::Run(void (forms::TMainWin::*handler)()) {
   // The handler is called on a local reference: the sanitizer's type check
   // of this GCC misreads a captured this around a member-pointer call.
   forms::TMainWin& form = form_;
-  shell::RunCommand(app_, [&form, handler] { (form.*handler)(); });
+  shell::App& app = app_;
+  if (!FromEventLoop(
+          [&app, &form, handler] { shell::RunCommand(app, [&] { (form.*handler)(); }); }))
+    return;  // the program ends
   busy_ = false;
   if (form_.Closed() || close_pending_) close();
 }
 
 void MainView::ShowHelpContext(int context) {
   if (app_.help == nullptr) return;
-  shell::RunCommand(app_, [this, context] {
-    if (context == 0) {
-      app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);
-    } else {
-      app_.help->HelpContext(context);
-    }
+  FromEventLoop([this, context] {
+    shell::RunCommand(app_, [this, context] {
+      if (context == 0) {
+        app_.help->WinHelp(app_.help->HelpFile, win::HelpCommand::Contents);
+      } else {
+        app_.help->HelpContext(context);
+      }
+    });
   });
 }
 
@@ -182,7 +188,11 @@ void MainView::closeEvent(QCloseEvent* event) {
     return;
   }
   // The close cannot be cancelled: FormClose runs, then the window goes.
-  if (!form_.Closed()) shell::RunCommand(app_, [this] { form_.Close(); });
+  if (!form_.Closed() &&
+      !FromEventLoop([this] { shell::RunCommand(app_, [this] { form_.Close(); }); })) {
+    event->accept();
+    return;  // the program ends
+  }
   event->accept();
   if (on_closed) on_closed();
 }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
-#include <cstdlib>
 
 #include "gui/window_frame.h"
 #include "shell/messages.h"
@@ -39,11 +38,8 @@ GuiProgram::GuiProgram(const GuiOptions& options, std::filesystem::path exe)
       app_(env_, ui_, clipboard_) {
   for (size_t k = 0; k < options_.args.size() && k < 4; ++k)
     app_.cmdline.args[k] = options_.args[k];
-  // FatalBox ends the program at once; what was written and flushed stays.
-  app_.terminate = [](int code) {
-    std::fflush(nullptr);
-    std::_Exit(code);
-  };
+  // A fatal box ends the event loops; its exception unwinds to main.
+  app_.terminate = [this](int code) { ui_.EndEventLoops(code); };
 }
 
 GuiProgram::~GuiProgram() {

@@ -5,8 +5,10 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QThread>
 
 #include "gui/ansi_text.h"
+#include "shell/app.h"
 
 namespace gui {
 
@@ -89,6 +91,7 @@ int QtUi::MessageBox(const std::string& text, const std::string& caption, shell:
   }
   if (before_box) before_box(box);
   box.exec();
+  ThrowIfEnding();
   // A box shown while a command runs leaves the progress window behind the
   // window it returned to: bring it back to the front while the run lasts.
   if (progress_ != nullptr && progress_->isVisible()) progress_->ToFront();
@@ -102,6 +105,16 @@ int QtUi::MessageBox(const std::string& text, const std::string& caption, shell:
 }
 
 void QtUi::MessageBeep(shell::Beep) { QApplication::beep(); }
+
+void QtUi::EndEventLoops(int code) {
+  end_code_ = code;
+  // Before the event loop runs (start-up) the exception alone reaches main.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+}
+
+void QtUi::ThrowIfEnding() const {
+  if (end_code_ >= 0) throw shell::ProgramEnded{end_code_};
+}
 
 void QtUi::SetCursor(shell::Cursor cursor) {
   bool wait = cursor == shell::Cursor::HourGlass;

@@ -33,6 +33,13 @@ class QtUi : public shell::Ui {
 
   bool WaitCursorOn() const { return wait_cursor_; }
 
+  // The program's end after a fatal box: the event loops that run are told to
+  // end with the exit code (QCoreApplication::exit), and each modal loop of
+  // the program's own throws shell::ProgramEnded on when it returns
+  // (ThrowIfEnding), so that the box's exception unwinds to main.
+  void EndEventLoops(int code);
+  void ThrowIfEnding() const;
+
   // Called with each box right before it runs modally (tests answer it here).
   std::function<void(QMessageBox&)> before_box;
 
@@ -43,6 +50,7 @@ class QtUi : public shell::Ui {
   QPointer<WaitView> progress_;
   std::unique_ptr<WaitView> own_progress_;  // made on demand when none was set
   bool wait_cursor_ = false;
+  int end_code_ = -1;  // the exit code once the program ends
 };
 
 // The width a window needs for its caption to be shown whole in the title

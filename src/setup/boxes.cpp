@@ -1,7 +1,6 @@
 #include "setup/boxes.h"
 
-#include <cstdlib>
-
+#include "shell/app.h"
 #include "win/program_start.h"
 
 namespace setup {
@@ -30,7 +29,7 @@ void SetupFatalBox(SetupApp& app, const std::string& text) {
   app.ui.MessageBeep(shell::Beep::Error);
   app.ui.MessageBox(Cut(text), kFatalCaption, shell::Icon::Error, shell::Buttons::Ok);
   if (app.terminate) app.terminate(1);
-  std::exit(1);
+  throw shell::ProgramEnded{1};  // unwinds to the front end's main
 }
 
 void RunProgram(SetupApp& app, const std::string& program, const std::string& argument) {

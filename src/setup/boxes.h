@@ -23,7 +23,8 @@ void SetupInfoBox(SetupApp& app, const std::string& text);
 // buttons: YesNo or YesNoCancel; returns IdYes, IdNo or IdCancel.
 int SetupQuestionBox(SetupApp& app, const std::string& text, shell::Buttons buttons);
 void SetupErrorBox(SetupApp& app, const std::string& text);
-// The stop beep and box, then the program ends at once with exit code 1.
+// The stop beep and box, then the program ends with exit code 1: app.terminate
+// is told, and shell::ProgramEnded{1} unwinds to the front end's main.
 [[noreturn]] void SetupFatalBox(SetupApp& app, const std::string& text);
 
 // Starts "program argument" (the blank is there even for an empty argument)

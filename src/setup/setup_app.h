@@ -63,7 +63,8 @@ class SetupApp {
   // The message loop that runs while a message box is shown: the main window
   // handles what was posted to it (DDE acknowledgements). Set by the dialog.
   std::function<void()> box_message_loop;
-  // Ends the program with an exit code; tests install one that throws.
+  // Told of the program's end (with its exit code) right before a fatal box
+  // throws shell::ProgramEnded: the window program ends its event loops here.
   std::function<void(int)> terminate;
 
   // Program start, step 1 and 2: SetupDir from the program's DOS path,

@@ -3,6 +3,7 @@
 #include "setup/boxes.h"
 #include "setup/d_main.h"
 #include "setup/script.h"
+#include "shell/app.h"
 #include "win/ascii.h"
 #include "win/errors.h"
 #include "win/ini_file.h"
@@ -104,7 +105,7 @@ void TSetupDialog::Guarded(const std::function<void()>& handler) {
     app_.ui.MessageBox("Runtime error " + std::to_string(e.code()) + ": unexpected file error",
                        "SETUP", shell::Icon::Error, shell::Buttons::Ok);
     if (app_.terminate) app_.terminate(1);
-    std::exit(1);
+    throw shell::ProgramEnded{1};
   }
 }
 

@@ -42,7 +42,8 @@ struct RecordsReportRequest {
   std::string Summary;
 };
 
-// Thrown by the test terminator in place of ending the process.
+// Thrown by a fatal box: it unwinds to the front end's main, which ends the
+// program with the code, so that every destructor on the way runs.
 struct ProgramEnded {
   int code;
 };
@@ -87,8 +88,8 @@ class App {
   // boxes. The command line ends with exit code 3 after any.
   int ErrorReports = 0;
 
-  // Ends the program with an exit code. Tests install one that throws
-  // ProgramEnded; the program's default exits the process.
+  // Told of the program's end (with its exit code) right before a fatal box
+  // throws ProgramEnded: the window program ends its event loops here.
   std::function<void(int)> terminate;
 };
 

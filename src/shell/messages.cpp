@@ -1,6 +1,5 @@
 #include "shell/messages.h"
 
-#include <cstdlib>
 #include <exception>
 
 #include "shell/app.h"
@@ -19,7 +18,9 @@ void FatalBox(App& app, const std::string& text) {
   if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
   if (!dir.empty()) app.env.ChDir(dir);  // a failure is ignored
   if (app.terminate) app.terminate(1);
-  std::exit(1);
+  // Unwinds to the front end's main, which ends with the code: what is open
+  // is closed by its destructor on the way (a temporary file goes).
+  throw ProgramEnded{1};
 }
 
 void ErrorBox(App& app, const std::string& text) {

@@ -17,8 +17,10 @@ inline constexpr const char* kInfoCaption = "Surfkeep Information";
 inline constexpr const char* kQuestionCaption = "Surfkeep Question";
 inline constexpr const char* kAppTitle = "Surfkeep";
 
-// Error beep and box (unless text is empty), change to ProgramDir, exit code 1.
-// A page still being written is dropped, so the old one stays as it was.
+// Error beep and box (unless text is empty), change to ProgramDir, then the
+// program ends with exit code 1: app.terminate is told, and ProgramEnded{1}
+// unwinds to the front end's main. A page still being written is dropped, so
+// the old one stays as it was.
 [[noreturn]] void FatalBox(App& app, const std::string& text);
 // Warning beep and box; counted in app.ErrorReports.
 void ErrorBox(App& app, const std::string& text);

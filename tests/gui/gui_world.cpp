@@ -23,7 +23,6 @@ GuiWorld::GuiWorld(bool configured) {
   options.program_dir = "C:\\SURFKEEP\\";
   // The binary "lies" in the assets folder, so the shipped files come from there.
   program_ = std::make_unique<gui::GuiProgram>(options, AssetDir() / "surfkeep");
-  program_->app().terminate = [](int code) { throw shell::ProgramEnded{code}; };
   if (configured) {
     WriteFile("C:\\SURFKEEP\\Surfkeep.CFG",
               "VER=5.00\r\nFAT=C:\\NETSCAPE\\CACHE\\FAT.DB\r\nRUN=C:\\NETSCAPE\\NETSCAPE.EXE\r\n"

@@ -26,7 +26,8 @@ class GuiWorld {
   // configured: write a settings file first, so that start-up asks nothing.
   explicit GuiWorld(bool configured = true);
 
-  // Start-up; the program's terminator throws shell::ProgramEnded.
+  // Start-up. A fatal box's shell::ProgramEnded reaches the test where no
+  // event loop runs, as it reaches main before the program's loop runs.
   void Start();
 
   gui::GuiProgram& program() { return *program_; }

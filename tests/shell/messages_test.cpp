@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "shell/app.h"
@@ -82,25 +81,16 @@ TEST(FatalBoxTest, MissingProgramDirIsIgnored) {
   EXPECT_EQ(w.env.CurrentDir(), "C:\\");
 }
 
-TEST(FatalBoxDeathTest, WithoutTerminatorTheProcessExitsWith1) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The dying child cannot clean up its world: make it inside a folder that
-  // this process removes.
-  testing_support::TempDir parent;
-  const char* old_tmpdir = std::getenv("TMPDIR");
-  const std::string saved = old_tmpdir != nullptr ? old_tmpdir : "";
-  ::setenv("TMPDIR", parent.path().c_str(), 1);
-  EXPECT_EXIT(
-      {
-        TestWorld w;
-        w.app.terminate = nullptr;
-        shell::FatalBox(w.app, "");
-      },
-      ::testing::ExitedWithCode(1), "");
-  if (old_tmpdir != nullptr) {
-    ::setenv("TMPDIR", saved.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
+TEST(FatalBoxTest, WithoutTerminatorItUnwindsWithCode1) {
+  // The program ends in the front end's main, which returns the code: the
+  // box itself ends no process.
+  TestWorld w;
+  w.app.terminate = nullptr;
+  try {
+    shell::FatalBox(w.app, "");
+    FAIL() << "FatalBox returned";
+  } catch (const shell::ProgramEnded& e) {
+    EXPECT_EQ(e.code, 1);
   }
 }
 

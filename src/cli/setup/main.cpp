@@ -137,7 +137,6 @@ int Run(const Options& o) {
   setup::SetupApp app(env, ui, starter);
   app.dde = &dde;
   app.Argument = o.argument;
-  app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
   app.Start(program, cwd);
   setup::TSetupDialog dialog(app);
   dialog.on_item_text = PrintControlText;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/setup/setup_program.h"
+#include "shell/app.h"
 #include "win/signals.h"
 
 namespace {
@@ -50,8 +51,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::error_code ec;
-  gui::SetupProgram program(options, std::filesystem::read_symlink("/proc/self/exe", ec));
-  if (!program.Start()) return 0;
-  QObject::connect(&qapp, &QApplication::lastWindowClosed, &qapp, &QApplication::quit);
-  return qapp.exec();
+  try {
+    gui::SetupProgram program(options, std::filesystem::read_symlink("/proc/self/exe", ec));
+    if (!program.Start()) return 0;
+    QObject::connect(&qapp, &QApplication::lastWindowClosed, &qapp, &QApplication::quit);
+    return qapp.exec();
+  } catch (const shell::ProgramEnded& e) {
+    return e.code;  // a fatal box before the event loop ran
+  }
 }

@@ -80,7 +80,7 @@ std::string StartFolder(const std::string& program) {
 }
 
 SetupProgram::SetupProgram(SetupOptions options, std::filesystem::path self)
-    : terminate([](int code) { std::exit(code); }),
+    : terminate([this](int code) { ui_.EndEventLoops(code); }),
       options_(std::move(options)),
       self_(std::move(self)),
       env_(options_.prefix.empty() ? win::Env::DefaultPrefix()

@@ -55,7 +55,9 @@ class SetupProgram {
   setup::TSetupDialog& dialog() { return *dialog_; }
   SetupView& view() { return *view_; }
 
-  // Ends the program with an exit code (SetupFatalBox); tests replace it.
+  // Told of the program's end by a fatal box (SetupFatalBox) before its
+  // shell::ProgramEnded unwinds: the event loops end with the code. Tests
+  // replace it.
   std::function<void(int)> terminate;
 
  private:

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "gui/ansi_text.h"
+#include "gui/event_boundary.h"
 #include "gui/form_font.h"
 #include "setup/d_main.h"
 
@@ -76,7 +77,8 @@ SetupView::SetupView(setup::TSetupDialog& dialog, QWidget* parent)
     close();
   };
   // The main window's message loop: what was posted to it (DDE) is handled.
-  connect(&message_loop_, &QTimer::timeout, this, [this] { dialog_.RunMessageLoop(0); });
+  connect(&message_loop_, &QTimer::timeout, this,
+          [this] { FromEventLoop([this] { dialog_.RunMessageLoop(0); }); });
   message_loop_.start(50);
 }
 
@@ -185,7 +187,7 @@ void SetupView::ShowText(int id, const std::string& text) {
 }
 
 void SetupView::Press(int id) {
-  dialog_.ButtonClicked(id);
+  if (!FromEventLoop([this, id] { dialog_.ButtonClicked(id); })) return;  // the program ends
   if (dialog_.Closed()) close();
 }
 
