@@ -23,7 +23,7 @@ class BenchWorld {
  public:
   BenchWorld() : prefix_(temp_.path()), env_(prefix_), app_(env_, ui_, clipboard_) {
     app_.trace.SetOutput(nullptr);
-    app_.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app_.ProgramDir = "C:\\SURFKEEP\\";
     app_.settings.FatPath = "C:\\NETSCAPE\\CACHE\\FAT.DB";
     std::filesystem::create_directories(env_.ToHost("C:\\SURFKEEP\\"));
     std::filesystem::create_directories(env_.ToHost("C:\\NETSCAPE\\"));

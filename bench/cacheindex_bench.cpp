@@ -55,7 +55,7 @@ struct BenchWorld {
       : temp(std::string("bench-") + tag), prefix(temp.path()), env(prefix), app(env, ui, clip) {
     app.trace.SetOutput(nullptr);
     app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
-    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     std::filesystem::create_directories(env.ToHost("C:\\SURFKEEP\\"));
     std::filesystem::create_directories(env.ToHost("C:\\NAV\\CACHE\\"));

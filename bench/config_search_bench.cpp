@@ -30,7 +30,7 @@ class SearchBenchWorld {
  public:
   SearchBenchWorld() : prefix_(temp_.path()), env_(prefix_), app_(env_, ui_, clipboard_) {
     app_.trace.SetOutput(nullptr);
-    app_.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app_.ProgramDir = "C:\\SURFKEEP\\";
     std::filesystem::create_directories(env_.ToHost("C:\\SURFKEEP\\"));
     c_root_ = env_.ToHost("C:\\");
   }

@@ -86,7 +86,7 @@ struct SaveWorld {
       : temp("bench-save"), prefix(temp.path()), env(prefix), app(env, ui, clip) {
     app.trace.SetOutput(nullptr);
     app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
-    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     fs::create_directories(env.ToHost("C:\\SURFKEEP\\"));
     if (with_cache) navfixture::WriteProfile(env.ToHost("C:\\NAV\\"), BenchProfile());

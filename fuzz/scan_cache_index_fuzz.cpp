@@ -39,7 +39,7 @@ struct World {
     // A fatal box (a page that cannot be written) is a finding here.
     app.terminate = [](int) { std::abort(); };
     app.trace.SetOutput(nullptr);
-    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.NavigatorDir = "C:\\NAV\\";
     std::filesystem::path cache = env.ToHost("C:\\NAV\\CACHE\\");
     std::filesystem::create_directories(cache);

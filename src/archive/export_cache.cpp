@@ -13,13 +13,16 @@
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/exact_index.h"
 #include "cacheindex/record_pattern.h"
+#include "cacheindex/scan_run.h"
 #include "pages/result_report.h"
 #include "pages/signature_footer.h"
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
+#include "win/binary_file.h"
 #include "win/dos_time.h"
+#include "win/env.h"
 #include "win/files.h"
 #include "win/named_output.h"
 #include "win/whole_file.h"
@@ -48,7 +51,9 @@ struct Found {
 // The records of FAT.DB in file order; a second record of the same cache file
 // is dropped, the longer address of the two kept at the first place (as the
 // cache index table keeps them).
-std::vector<Found> ReadRecords(shell::App& app, std::string& reader, std::string& formats) {
+std::vector<Found> ReadRecords(shell::Services& services, cacheindex::ScanRun& run,
+                               std::string& reader, std::string& formats) {
+  win::BinaryFile& fat = run.FatFile();
   std::vector<Found> found;
   std::map<std::string, size_t> by_name;
   auto add = [&](std::string_view name, std::string_view type, std::string_view address,
@@ -61,10 +66,10 @@ std::vector<Found> ReadRecords(shell::App& app, std::string& reader, std::string
     }
   };
   reader = "pattern";
-  if (app.settings.RunFlags.E) {
+  if (run.Flags().E) {
     // A record of a known format that does not parse names no document.
     const cacheindex::ExactIndex exact = cacheindex::ReadExactIndex(
-        app.FatFile, [&](const cacheindex::NavDocument& doc, std::string_view problem) {
+        fat, [&](const cacheindex::NavDocument& doc, std::string_view problem) {
           if (problem.empty()) add(doc.name, doc.type, doc.address, doc.fields);
         });
     if (exact.valid) {
@@ -75,11 +80,11 @@ std::vector<Found> ReadRecords(shell::App& app, std::string& reader, std::string
     // Records handed on before the file turned out invalid are read again.
     found.clear();
     by_name.clear();
-    shell::InfoBox(app, std::string(cacheindex::kExactIndexFallbackText));
-    if (!app.FatFile.Seek(0)) return found;
+    shell::InfoBox(services, std::string(cacheindex::kExactIndexFallbackText));
+    if (!fat.Seek(0)) return found;
   }
   cacheindex::ByteReader bytes(
-      [&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
+      [&fat](unsigned char* buffer, long n) { return fat.Read(buffer, n); });
   cacheindex::FindCacheRecords(bytes, [&](std::span<const cacheindex::RecordView> records) {
     for (const cacheindex::RecordView& r : records) add(r.name, r.type, r.address, {});
   });
@@ -88,15 +93,15 @@ std::vector<Found> ReadRecords(shell::App& app, std::string& reader, std::string
 
 // The protocol and type filters of the cache index page (run letters H, G,
 // F, P and L).
-bool PassesListFilters(const shell::Settings& s, const Found& r) {
+bool PassesListFilters(const cacheindex::ScanRun& run, const Found& r) {
   if (r.address.find("://") == std::string::npos) return false;
   const std::string_view scheme = std::string_view(r.address).substr(0, 3);
-  const auto letter = [&](char c) { return s.RunLetters.find(c) != std::string::npos; };
+  const auto letter = [&](char c) { return run.Letters.Has(c); };
   if (!((letter('H') && scheme == "htt") || (letter('G') && scheme == "gop") ||
         (letter('F') && scheme == "ftp"))) {
     return false;
   }
-  return s.RunFlags.P || s.RunFlags.L ||
+  return run.Flags().P || run.Flags().L ||
          cacheindex::PatternType(r.type).find("text") != std::string::npos;
 }
 
@@ -145,7 +150,8 @@ ArchiveKind KindOf(std::string_view out) {
   return ArchiveKind::kNone;
 }
 
-ArchiveResult ExportCache(shell::App& app, const std::string& letters,
+ArchiveResult ExportCache(shell::Services& services, const shell::Settings& settings,
+                          const shell::CommandLine& cmdline, const std::string& letters,
                           const ArchiveRequest& request) {
   ArchiveResult result;
   const ArchiveKind kind = KindOf(request.out);
@@ -153,38 +159,37 @@ ArchiveResult ExportCache(shell::App& app, const std::string& letters,
     result.error = "A web archive is named *.warc.gz or *.wacz:\r\n\r\n" + request.out;
     return result;
   }
-  win::Env::ListingScope listings(app.env);
-  shell::FormNavigatorDir(app);
-  shell::ParseRunLetters(app, request.exact ? letters + "e" : letters);
-  const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
-  if (!cacheindex::FileFound(app, input)) {
+  win::Env::ListingScope listings(services.env);
+  cacheindex::ScanRun run(services, settings, cmdline, request.exact ? letters + "e" : letters);
+  const std::string input = run.NavigatorDir + "CACHE\\FAT.DB";
+  if (!cacheindex::FileFound(services.env, input)) {
     result.error = pages::kInputNotFoundText;
     return result;
   }
-  if (app.FatFile.OpenRead(app.env, input) != 0) {
+  if (run.FatFile().OpenRead(services.env, input) != 0) {
     result.error = "INPUT FILE NOT ACCESSIBLE! ";
     return result;
   }
   ArchiveSource source;
   source.software = "Surfkeep " + std::string(shell::kSettingsVersion);
-  source.fat_db = app.env.FullPath(input);
-  const int64_t fat_age = win::FileAge(app.env, input);
+  source.fat_db = services.env.FullPath(input);
+  const int64_t fat_age = win::FileAge(services.env, input);
   source.fat_db_date =
       fat_age < 0 ? 0
                   : static_cast<int64_t>(win::UnpackDosDateTime(static_cast<uint32_t>(fat_age)));
-  std::vector<Found> found = ReadRecords(app, source.reader, source.formats);
-  app.FatFile.Close();
+  std::vector<Found> found = ReadRecords(services, run, source.reader, source.formats);
+  run.FatFile().Close();
 
   WarcWriter warc;
   warc.AddWarcinfo(source, kind == ArchiveKind::kWacz
                                ? std::string(kWarcName)
                                : std::string(request.out.substr(request.out.rfind('/') + 1)));
-  const std::string cache_dir = app.settings.NavigatorDir + "CACHE\\";
+  const std::string cache_dir = run.NavigatorDir + "CACHE\\";
   for (Found& f : found) {
-    if (request.listed && !PassesListFilters(app.settings, f)) continue;
+    if (request.listed && !PassesListFilters(run, f)) continue;
     ArchiveRecord r;
     if (cacheindex::HasForbiddenNameChar(f.name) ||
-        !win::ReadWholeFile(app.env, cache_dir + f.name, r.body)) {
+        !win::ReadWholeFile(services.env, cache_dir + f.name, r.body)) {
       ++result.without_file;
       continue;
     }
@@ -204,12 +209,12 @@ ArchiveResult ExportCache(shell::App& app, const std::string& letters,
     r.encoding = fields.encoding;
     const std::string letter = cacheindex::ContentLetter(cacheindex::PatternType(r.type));
     if (letter == "t") {
-      r.title = TitleText(cacheindex::PageTitleOf(app, r.body, letter));
+      r.title = TitleText(cacheindex::PageTitleOf(services, run.Flags(), r.body, letter));
     }
     warc.AddDocument(r, source);
     ++result.archived;
     if (result.archived % 10 == 0) {
-      app.wait.SetLine(3, "archived: " + shell::IntToText(result.archived));
+      services.wait.SetLine(3, "archived: " + shell::IntToText(result.archived));
     }
   }
 
@@ -241,17 +246,19 @@ std::string ArchiveResultText(const ArchiveResult& result, const std::string& ou
          shell::IntToText(result.without_file) + " without a cache file.\r\n\r\n" + out;
 }
 
-void ArchiveCommand(shell::App& app, const std::string& letters, const ArchiveRequest& request) {
-  app.wait.Show();
-  app.wait.SetLine(2, "exporting web archive");
-  const ArchiveResult result = ExportCache(app, letters, request);
-  app.wait.Close();
+void ArchiveCommand(shell::Services& services, const shell::Settings& settings,
+                    const shell::CommandLine& cmdline, const std::string& letters,
+                    const ArchiveRequest& request) {
+  services.wait.Show();
+  services.wait.SetLine(2, "exporting web archive");
+  const ArchiveResult result = ExportCache(services, settings, cmdline, letters, request);
+  services.wait.Close();
   if (!result.error.empty()) {
-    shell::ErrorBox(app, result.error);
+    shell::ErrorBox(services, result.error);
     return;
   }
-  app.ui.MessageBox(ArchiveResultText(result, request.out), pages::kResultCaption,
-                    shell::Icon::Information, shell::Buttons::Ok);
+  services.ui.MessageBox(ArchiveResultText(result, request.out), pages::kResultCaption,
+                         shell::Icon::Information, shell::Buttons::Ok);
 }
 
 }  // namespace archive

@@ -9,8 +9,10 @@
 #include <string_view>
 
 namespace shell {
-class App;
-}
+class Services;
+struct Settings;
+struct CommandLine;
+}  // namespace shell
 
 namespace archive {
 
@@ -41,13 +43,16 @@ struct ArchiveResult {
 
 // Forms the Navigator folder and the run letters (letters: the options of the
 // run), reads the records and writes the archive. Shows no window.
-ArchiveResult ExportCache(shell::App& app, const std::string& letters,
+ArchiveResult ExportCache(shell::Services& services, const shell::Settings& settings,
+                          const shell::CommandLine& cmdline, const std::string& letters,
                           const ArchiveRequest& request);
 
 // The text of the result box.
 std::string ArchiveResultText(const ArchiveResult& result, const std::string& out);
 
 // ExportCache with the progress window, then an error box or the result box.
-void ArchiveCommand(shell::App& app, const std::string& letters, const ArchiveRequest& request);
+void ArchiveCommand(shell::Services& services, const shell::Settings& settings,
+                    const shell::CommandLine& cmdline, const std::string& letters,
+                    const ArchiveRequest& request);
 
 }  // namespace archive

@@ -8,7 +8,7 @@
 #include "pages/link_bar.h"
 #include "pages/output_page.h"
 #include "pages/signature_footer.h"
-#include "shell/app.h"
+#include "shell/services.h"
 #include "shell/strings.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -29,51 +29,40 @@ std::string ListHeader(const ListLetters& letters, const std::string& navigator_
   return header;
 }
 
-// Drops the list file when a failed read or write leaves the run early: the
-// old list stays as it was, and no partial one takes its place.
-class ListFileCloser {
- public:
-  explicit ListFileCloser(win::TextFile& file) : file_(file) {}
-  ~ListFileCloser() { file_.Discard(); }
-  ListFileCloser(const ListFileCloser&) = delete;
-  ListFileCloser& operator=(const ListFileCloser&) = delete;
-
- private:
-  win::TextFile& file_;
-};
-
 }  // namespace
 
-int32_t BuildBookmarkList(shell::App& app, const std::string& option_letters) {
-  const std::string navigator_dir = ListNavigatorDir(app.settings, app.cmdline);
-  const std::string bookmark_path = BookmarkFilePath(app.settings, navigator_dir);
-  const std::string list_path = ListFilePath(app.settings);
-  const std::string run_letters = ListRunLetters(app.cmdline, option_letters);
-  const ListLetters letters = ParseListLetters(run_letters);
+int32_t BuildBookmarkList(shell::Services& services, const ListRun& run) {
+  const std::string& navigator_dir = run.NavigatorDir;
+  const std::string& bookmark_path = run.BookmarkPath;
+  const std::string& list_path = run.ListPath;
+  const std::string& run_letters = run.RunLetters;
+  const ListLetters& letters = run.Letters;
 
   win::TextFile input;
   input.SetTextBuf(kBookmarkReadBuffer);
-  if (input.Reset(app.env, bookmark_path) != 0) {
-    if (letters.Trace) app.trace.Line("File not found: " + bookmark_path);
+  if (input.Reset(services.env, bookmark_path) != 0) {
+    if (letters.Trace) services.trace.Line("File not found: " + bookmark_path);
     return kInputNotFound;
   }
-  if (letters.Trace) app.trace.Line("\r\n" + bookmark_path);
+  if (letters.Trace) services.trace.Line("\r\n" + bookmark_path);
 
   // The list has a writing step of its own: a failed write is an I/O error
   // that ends this command, not the program.
-  if (pages::OpenOutputPage(app, list_path) != 0) {
-    if (letters.Trace) app.trace.Line("Unable to open output: " + list_path);
+  // A failed read or write that leaves the run early drops the list with the
+  // page: the old list stays as it was, and no partial one takes its place.
+  pages::OutputPage page(services);
+  if (page.Open(list_path) != 0) {
+    if (letters.Trace) services.trace.Line("Unable to open output: " + list_path);
     return kOutputNotWritable;
   }
-  win::TextFile& list = app.OutputPage;
-  ListFileCloser closer(list);
+  win::TextFile& list = page.File();
   auto write = [&list](std::string_view piece) {
     list.Write(piece);
     list.Flush();
   };
 
-  const pages::PageLinks links = pages::LinksFor(letters.Q, app.env, app.settings.ProgramDir);
-  LinePass pass(letters, ListHeader(letters, navigator_dir, links), write, app.trace, links);
+  const pages::PageLinks links = pages::LinksFor(letters.Q, services.env, services.ProgramDir);
+  LinePass pass(letters, ListHeader(letters, navigator_dir, links), write, services.trace, links);
   do {
     pass.Take(input.ReadLn());
   } while (!input.Eof());
@@ -85,8 +74,8 @@ int32_t BuildBookmarkList(shell::App& app, const std::string& option_letters) {
   for (const std::string& piece : pages::SignatureFooterPieces()) write(piece);
 
   input.Close();
-  list.Close();
-  if (letters.Trace) app.trace.Line("\r\nOptions: " + run_letters);
+  page.Close();
+  if (letters.Trace) services.trace.Line("\r\nOptions: " + run_letters);
   return pass.Count();
 }
 

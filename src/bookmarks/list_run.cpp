@@ -35,14 +35,15 @@ ListLetters ParseListLetters(std::string_view run_letters) {
   return l;
 }
 
-std::string ListNavigatorDir(const shell::Settings& settings, const shell::CommandLine& cmdline) {
+std::string ListNavigatorDir(const std::string& program_dir, const shell::Settings& settings,
+                             const shell::CommandLine& cmdline) {
   std::string dir;
   if (cmdline.Given(2) && cmdline.Arg(2) != "/") {
     dir = shell::Copy(cmdline.Arg(2), 1, kMaxListText);
   } else {
     // The program's own file name cut to 80 characters and then back to its
     // last backslash: the same as cutting its folder.
-    dir = shell::Copy(settings.ProgramDir, 1, kMaxListText);
+    dir = shell::Copy(program_dir, 1, kMaxListText);
     while (!dir.empty() && dir.back() != '\\') dir.pop_back();
     if (!settings.FatPath.empty()) {
       long at = shell::Pos("CACHE", shell::UpperAscii(settings.FatPath));
@@ -62,8 +63,17 @@ std::string BookmarkFilePath(const shell::Settings& settings, const std::string&
   return shell::Copy(navigator_dir + kBookmarkFileName, 1, kMaxBookmarkPath);
 }
 
-std::string ListFilePath(const shell::Settings& settings) {
-  return settings.ProgramDir + kListFileName;
+std::string ListFilePath(const std::string& program_dir) { return program_dir + kListFileName; }
+
+ListRun MakeListRun(const std::string& program_dir, const shell::Settings& settings,
+                    const shell::CommandLine& cmdline, std::string_view option_letters) {
+  ListRun run;
+  run.NavigatorDir = ListNavigatorDir(program_dir, settings, cmdline);
+  run.BookmarkPath = BookmarkFilePath(settings, run.NavigatorDir);
+  run.ListPath = ListFilePath(program_dir);
+  run.RunLetters = ListRunLetters(cmdline, option_letters);
+  run.Letters = ParseListLetters(run.RunLetters);
+  return run;
 }
 
 }  // namespace bookmarks

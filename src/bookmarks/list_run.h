@@ -48,11 +48,24 @@ ListLetters ParseListLetters(std::string_view run_letters);
 // Navigator's user directory as the list forms it: argument 2 as given (unless
 // it is "/"), else the part of FatPath before "CACHE", else the program's
 // folder; at most 80 characters, ending with a backslash when it fits.
-std::string ListNavigatorDir(const shell::Settings& settings, const shell::CommandLine& cmdline);
+std::string ListNavigatorDir(const std::string& program_dir, const shell::Settings& settings,
+                             const shell::CommandLine& cmdline);
 
 // BookmarkFile when it is set, else BOOKMARK.HTM in navigator_dir.
 std::string BookmarkFilePath(const shell::Settings& settings, const std::string& navigator_dir);
 // BOOKLIST.HTM in the program's folder.
-std::string ListFilePath(const shell::Settings& settings);
+std::string ListFilePath(const std::string& program_dir);
+
+// One list run: its letters and paths, formed once when the command starts.
+struct ListRun {
+  std::string NavigatorDir;
+  std::string BookmarkPath;
+  std::string ListPath;
+  std::string RunLetters;
+  ListLetters Letters;
+};
+
+ListRun MakeListRun(const std::string& program_dir, const shell::Settings& settings,
+                    const shell::CommandLine& cmdline, std::string_view option_letters);
 
 }  // namespace bookmarks

@@ -7,8 +7,8 @@
 #include "bookmarks/list_run.h"
 #include "navigator/offer_page.h"
 #include "pages/result_report.h"
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
 
@@ -21,40 +21,40 @@ constexpr const char* kEmptyListText =
     "BOOKLIST FILE WILL BE EMPTY:\r\n\r\n There are no bookmarks, or No addresses found for "
     "those Filtering options!";
 
-void OfferList(shell::App& app, int32_t count) {
-  const std::string list_path = ListFilePath(app.settings);
+void OfferList(shell::Services& services, shell::Settings& settings, const ListRun& run,
+               int32_t count) {
+  const std::string& list_path = run.ListPath;
   const std::string question = shell::IntToText(count) + " addresses in output list BOOKLIST.HTM." +
                                "\r\n" + "\r\n" + "Send the list to Navigator now ? " + "\r\n" +
                                pages::kClickNoLine;
-  int answer = app.ui.MessageBox(question, pages::kResultCaption, shell::Icon::None,
-                                 shell::Buttons::YesNoCancel);
-  const ListLetters letters =
-      ParseListLetters(ListRunLetters(app.cmdline, app.settings.OptionString));
-  navigator::OfferPage(app, answer, list_path, letters.Q);
+  int answer = services.ui.MessageBox(question, pages::kResultCaption, shell::Icon::None,
+                                      shell::Buttons::YesNoCancel);
+  navigator::OfferPage(services, settings, answer, list_path, run.Letters.Q);
 }
 
 }  // namespace
 
-void ScanBookmarksCommand(shell::App& app) {
-  app.wait.Show();
-  app.wait.SetLine(2, kProgressText);
+void ScanBookmarksCommand(shell::Services& services, shell::Settings& settings,
+                          const ListRun& run) {
+  services.wait.Show();
+  services.wait.SetLine(2, kProgressText);
   int32_t result = 0;
   try {
-    result = BuildBookmarkList(app, app.settings.OptionString);
+    result = BuildBookmarkList(services, run);
   } catch (...) {
-    app.wait.Close();
+    services.wait.Close();
     throw;
   }
-  app.wait.Close();
+  services.wait.Close();
 
   if (result == kInputNotFound) {
-    shell::ErrorBox(app, pages::kInputNotFoundText);
+    shell::ErrorBox(services, pages::kInputNotFoundText);
   } else if (result == kOutputNotWritable) {
-    shell::ErrorBox(app, pages::kOutputFailedText);
+    shell::ErrorBox(services, pages::kOutputFailedText);
   } else if (result == 0) {
-    shell::InfoBox(app, kEmptyListText);
+    shell::InfoBox(services, kEmptyListText);
   } else if (pages::ReportedCount(result)) {
-    OfferList(app, result);
+    OfferList(services, settings, run, result);
   }
 }
 

@@ -3,13 +3,17 @@
 #pragma once
 
 namespace shell {
-class App;
-}
+class Services;
+struct Settings;
+}  // namespace shell
 
 namespace bookmarks {
 
+struct ListRun;
+
 // The body of the main window's ScanBookmarks1Click. An I/O error of the run
 // takes the progress window away and passes on to the command's error handler.
-void ScanBookmarksCommand(shell::App& app);
+// settings: a DDE hand-over that fails takes option letter y away.
+void ScanBookmarksCommand(shell::Services& services, shell::Settings& settings, const ListRun& run);
 
 }  // namespace bookmarks

@@ -4,7 +4,8 @@
 #include <array>
 
 #include "pages/page_links.h"
-#include "shell/app.h"
+#include "shell/run_letters.h"
+#include "shell/services.h"
 #include "win/ascii.h"
 #include "win/files.h"
 
@@ -27,20 +28,20 @@ bool IsChar(unsigned char c, char upper) {
 // directly, which finds the same entry as the find-first service (an exact
 // spelling first, else the first that differs only in case) and judges it by
 // the same attributes; a pattern goes to the find-first service.
-bool MatchesOnce(shell::App& app, const std::string& pattern, int mask) {
+bool MatchesOnce(win::Env& env, const std::string& pattern, int mask) {
   if (pattern.find('*') == std::string::npos && pattern.find('?') == std::string::npos) {
-    const std::string full = app.env.FullPath(pattern);
+    const std::string full = env.FullPath(pattern);
     if (full.empty() || full.back() == '\\') return false;  // no entry named
     // A file that is not a folder, whatever its attributes.
-    if ((mask & win::faDirectory) == 0) return win::IsFileEntry(app.env, full);
-    const int attr = win::GetFileAttributes(app.env, full);
+    if ((mask & win::faDirectory) == 0) return win::IsFileEntry(env, full);
+    const int attr = win::GetFileAttributes(env, full);
     if (attr < 0) return false;
     const int excluded = ~mask & (win::faHidden | win::faSysFile | win::faDirectory);
     return (attr & excluded) == 0;
   }
   win::Finder finder;
   win::SearchRec rec;
-  bool found = finder.FindFirst(app.env, pattern, mask, rec) == 0;
+  bool found = finder.FindFirst(env, pattern, mask, rec) == 0;
   finder.FindClose();
   return found;
 }
@@ -83,22 +84,23 @@ std::string TitleIn(const unsigned char* buffer, long n) {
 
 // No title of its own: Navigator's pages write one that Navigator shows as
 // nothing; pages for this computer's browsers write nothing.
-std::string UntitledTitle(const shell::App& app) {
-  return app.settings.RunFlags.Q ? std::string() : std::string(pages::kUntitledTitle);
+std::string UntitledTitle(const shell::RunFlagSet& flags) {
+  return flags.Q ? std::string() : std::string(pages::kUntitledTitle);
 }
 
-void TraceTitle(shell::App& app) {
-  if (app.settings.TraceMode) app.trace.Write("=");
+void TraceTitle(shell::Services& services, const shell::RunFlagSet& flags) {
+  if (flags.Trace) services.trace.Write("=");
 }
 
 }  // namespace
 
-std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter) {
-  if (!app.settings.RunFlags.T) return {};
-  if (letter.empty() || letter[0] != 't') return UntitledTitle(app);
+std::string PageTitle(shell::Services& services, const shell::RunFlagSet& flags,
+                      const std::string& dos_path, std::string_view letter) {
+  if (!flags.T) return {};
+  if (letter.empty() || letter[0] != 't') return UntitledTitle(flags);
   std::string title;
   win::BinaryFile file;
-  if (file.OpenRead(app.env, dos_path) != 0) {
+  if (file.OpenRead(services.env, dos_path) != 0) {
     title = "[?]";
   } else {
     std::array<unsigned char, kTitleBlock> buffer;
@@ -107,16 +109,17 @@ std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_
     if (n < 0) n = 0;
     title = TitleIn(buffer.data(), n);
   }
-  TraceTitle(app);
+  TraceTitle(services, flags);
   return title;
 }
 
-std::string PageTitleOf(shell::App& app, std::string_view head, std::string_view letter) {
-  if (!app.settings.RunFlags.T) return {};
-  if (letter.empty() || letter[0] != 't') return UntitledTitle(app);
+std::string PageTitleOf(shell::Services& services, const shell::RunFlagSet& flags,
+                        std::string_view head, std::string_view letter) {
+  if (!flags.T) return {};
+  if (letter.empty() || letter[0] != 't') return UntitledTitle(flags);
   const long n = static_cast<long>(std::min<size_t>(head.size(), kTitleBlock));
   std::string title = TitleIn(reinterpret_cast<const unsigned char*>(head.data()), n);
-  TraceTitle(app);
+  TraceTitle(services, flags);
   return title;
 }
 
@@ -127,14 +130,14 @@ std::string DateStampText(uint32_t stamp) {
   return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
 }
 
-std::string FileDateText(shell::App& app, const std::string& dos_path) {
-  int64_t age = win::FileAge(app.env, dos_path);
+std::string FileDateText(win::Env& env, const std::string& dos_path) {
+  int64_t age = win::FileAge(env, dos_path);
   if (age < 0) return "?\?/?\?/?\?\?\?";  // four question-mark groups
   return DateStampText(static_cast<uint32_t>(age));
 }
 
-int32_t FileDateOrZero(shell::App& app, const std::string& dos_path) {
-  int64_t age = win::FileAge(app.env, dos_path);
+int32_t FileDateOrZero(win::Env& env, const std::string& dos_path) {
+  int64_t age = win::FileAge(env, dos_path);
   return age < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(age));
 }
 
@@ -148,14 +151,14 @@ std::string ServerPart(std::string_view url) {
   return std::string(url.substr(0, (p + 1) + (q + 1) + 2));
 }
 
-bool FileFound(shell::App& app, const std::string& pattern) {
+bool FileFound(win::Env& env, const std::string& pattern) {
   return MatchesOnce(
-      app, pattern,
+      env, pattern,
       win::faReadOnly | win::faHidden | win::faSysFile | win::faVolumeID | win::faArchive);
 }
 
-bool PathFound(shell::App& app, const std::string& pattern) {
-  return MatchesOnce(app, pattern, win::faDirectory);
+bool PathFound(win::Env& env, const std::string& pattern) {
+  return MatchesOnce(env, pattern, win::faDirectory);
 }
 
 }  // namespace cacheindex

@@ -8,7 +8,11 @@
 #include <string_view>
 
 namespace shell {
-class App;
+class Services;
+struct RunFlagSet;
+}  // namespace shell
+namespace win {
+class Env;
 }
 
 namespace cacheindex {
@@ -18,18 +22,20 @@ namespace cacheindex {
 std::string ContentLetter(std::string_view type);
 
 // The title of a cached page: empty without run letter T; "&#002;" when the
-// first character of letter is not "t" (nothing with run letter Q); "[?]" when the file cannot be opened;
-// else the text of the first TITLE tag within the file's first 4096 bytes (at
-// most 91 characters, then "..."). Writes "=" to the trace.
-std::string PageTitle(shell::App& app, const std::string& dos_path, std::string_view letter);
+// first character of letter is not "t" (nothing with run letter Q); "[?]" when the file cannot be
+// opened; else the text of the first TITLE tag within the file's first 4096 bytes (at most 91
+// characters, then "..."). Writes "=" to the trace.
+std::string PageTitle(shell::Services& services, const shell::RunFlagSet& flags,
+                      const std::string& dos_path, std::string_view letter);
 // The same for a file that opened and whose start the caller already read:
 // head holds its first bytes (its first 4096 bytes or more, or all of it).
-std::string PageTitleOf(shell::App& app, std::string_view head, std::string_view letter);
+std::string PageTitleOf(shell::Services& services, const shell::RunFlagSet& flags,
+                        std::string_view head, std::string_view letter);
 
 // month/day/year of the file's date, or "??/??/????" when it is no file.
-std::string FileDateText(shell::App& app, const std::string& dos_path);
+std::string FileDateText(win::Env& env, const std::string& dos_path);
 // The file's packed DOS date and time, or 0 when it is no file.
-int32_t FileDateOrZero(shell::App& app, const std::string& dos_path);
+int32_t FileDateOrZero(win::Env& env, const std::string& dos_path);
 // Decodes a packed date stamp into month/day/year (unsigned bit fields, not
 // checked).
 std::string DateStampText(uint32_t stamp);
@@ -40,8 +46,8 @@ std::string ServerPart(std::string_view url);
 
 // A file (not a folder) matches the path or pattern; hidden, system and
 // read-only files count.
-bool FileFound(shell::App& app, const std::string& pattern);
+bool FileFound(win::Env& env, const std::string& pattern);
 // A plain file or a folder matches; hidden and system entries do not count.
-bool PathFound(shell::App& app, const std::string& pattern);
+bool PathFound(win::Env& env, const std::string& pattern);
 
 }  // namespace cacheindex

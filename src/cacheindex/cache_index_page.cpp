@@ -6,17 +6,18 @@
 #include "cacheindex/records_report.h"
 #include "cacheindex/save_request.h"
 #include "cacheindex/scan_command.h"
+#include "cacheindex/scan_run.h"
 #include "pages/body_tags.h"
 #include "pages/link_bar.h"
 #include "pages/output_page.h"
 #include "pages/signature_footer.h"
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "shell/strings.h"
+#include "win/binary_file.h"
 
 namespace cacheindex {
 
-using pages::WriteOrFail;
 using pages::WriteSignatureFooter;
 
 namespace {
@@ -50,10 +51,6 @@ std::string EscapeForText(std::string_view address) {
   return Escape(address, "&quot;", "&lt;", "&gt;");
 }
 
-void SetFatDateText(shell::App& app, std::string text) { app.FatDateText = std::move(text); }
-
-const std::string& FatDateText(const shell::App& app) { return app.FatDateText; }
-
 std::string_view SortName(int sort_mode) {
   switch (sort_mode) {
     case 1:
@@ -65,32 +62,33 @@ std::string_view SortName(int sort_mode) {
   }
 }
 
-void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
-                    std::string_view letter, const std::string& href, const std::string& shown,
-                    std::optional<int32_t> date_stamp, const std::string* head) {
-  const shell::Settings& s = app.settings;
-  const shell::RunFlagSet& f = s.RunFlags;
-  const std::string file = s.NavigatorDir + "CACHE\\" + name;
+void WriteIndexLine(shell::Services& services, ScanRun& run, IndexLineState& lines,
+                    const std::string& name, std::string_view letter, const std::string& href,
+                    const std::string& shown, std::optional<int32_t> date_stamp,
+                    const std::string* head) {
+  const shell::RunFlagSet& f = run.Flags();
+  const std::string file = run.NavigatorDir + "CACHE\\" + name;
   // A cached file that is no HTML page has no title of its own; with host
   // links nothing at all is written for it.
   const bool untitled = f.T && f.Q && (letter.empty() || letter[0] != 't');
-  std::string title =
-      head != nullptr ? PageTitleOf(app, *head, letter) : PageTitle(app, file, letter);
+  std::string title = head != nullptr ? PageTitleOf(services, f, *head, letter)
+                                      : PageTitle(services, f, file, letter);
   // The pieces of the line are gathered and written with one WriteOrFail:
   // the same bytes, one flush per line.
   std::string out;
-  if (s.SortMode == 2) {
+  if (run.Letters.SortMode == 2) {
     // A stamp of 0 means the file was gone when the table was filled: ask again.
     std::string d = date_stamp && *date_stamp != 0
                         ? DateStampText(static_cast<uint32_t>(*date_stamp))
-                        : FileDateText(app, file);
+                        : FileDateText(services.env, file);
     if (d != lines.last_date) out += "<p>" + d;
     lines.last_date = std::move(d);
   }
   std::string server = ServerPart(shown);
   if (f.S && server != lines.last_server) out += "<p>";
   out += "\r\n<LI><A HREF=\"" +
-         EscapeForLink(pages::LinksFor(f.Q, app.env, s.ProgramDir).Address(href)) + "\"";
+         EscapeForLink(pages::LinksFor(f.Q, services.env, services.ProgramDir).Address(href)) +
+         "\"";
   if (f.W) out += " target=\"_new\" ";
   if (f.T && title.empty() && !untitled) title = "(" + EscapeForText(server) + ")";
   lines.last_server = std::move(server);
@@ -103,43 +101,43 @@ void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& n
   } else {
     out += "</A>";
   }
-  WriteOrFail(app, out);
+  run.Page.WriteOrFail(out);
 }
 
-void WriteCacheIndexHeader(shell::App& app) {
-  WriteOrFail(app, "<HTML>\r\n<HEAD>\r\n<TITLE>* Local cache contents *</TITLE>\r\n</HEAD>\r\n" +
-                       pages::CacheIndexBodyTag(app.settings.RunFlags));
-  WriteOrFail(app, std::string(pages::GeneratedByComment()) +
-                       pages::CacheIndexLinkBar(app.settings.NavigatorDir,
-                                                pages::LinksFor(app.settings.RunFlags.Q, app.env,
-                                                                app.settings.ProgramDir)));
-  WriteOrFail(app, std::string("<H2> This is what is available in local cache</H2>\r\n") +
-                       std::string(pages::kRule) + "\r\n<p>\r\n<UL>\r\n");
+void WriteCacheIndexHeader(shell::Services& services, ScanRun& run) {
+  pages::OutputPage& page = run.Page;
+  page.WriteOrFail("<HTML>\r\n<HEAD>\r\n<TITLE>* Local cache contents *</TITLE>\r\n</HEAD>\r\n" +
+                   pages::CacheIndexBodyTag(run.Flags()));
+  page.WriteOrFail(
+      std::string(pages::GeneratedByComment()) +
+      pages::CacheIndexLinkBar(run.NavigatorDir,
+                               pages::LinksFor(run.Flags().Q, services.env, services.ProgramDir)));
+  page.WriteOrFail(std::string("<H2> This is what is available in local cache</H2>\r\n") +
+                   std::string(pages::kRule) + "\r\n<p>\r\n<UL>\r\n");
 }
 
-void WriteCacheIndexFooter(shell::App& app, int result) {
-  WriteOrFail(app, "\r\n</UL>\r\n" + std::string(pages::kRule) + "\r\n<p><b>Addresses: " +
-                       shell::IntToText(result) + ",  On date: " + FatDateText(app) +
-                       ",   Sorted by: " + std::string(SortName(app.settings.SortMode)) +
-                       "</b><p>" + "\r\n");
-  WriteSignatureFooter(app);
+void WriteCacheIndexFooter(ScanRun& run, int result) {
+  run.Page.WriteOrFail(
+      "\r\n</UL>\r\n" + std::string(pages::kRule) +
+      "\r\n<p><b>Addresses: " + shell::IntToText(result) + ",  On date: " + run.FatDateText +
+      ",   Sorted by: " + std::string(SortName(run.Letters.SortMode)) + "</b><p>" + "\r\n");
+  WriteSignatureFooter(run.Page);
 }
 
-void SortForRun(shell::App& app, IndexTable& table) {
-  const shell::Settings& s = app.settings;
-  if (s.RunFlags.L) {
-    const std::string& address = app.save.SaveAddress;
+void SortForRun(const ScanRun& run, IndexTable& table) {
+  if (run.Flags().L) {
+    const std::string& address = run.Save.SaveAddress;
     if (address != "/" && address.find(',') == std::string::npos) return;
   }
-  if (s.SortMode == 1) table.SortByServer(table.Count());
-  if (s.SortMode == 2) table.SortByDate(table.Count());
+  if (run.Letters.SortMode == 1) table.SortByServer(table.Count());
+  if (run.Letters.SortMode == 2) table.SortByDate(table.Count());
 }
 
-std::string RecordsReportPath(const shell::App& app) {
-  return app.settings.ProgramDir + "cache.csv";
+std::string RecordsReportPath(const shell::Services& services) {
+  return services.ProgramDir + "cache.csv";
 }
 
-void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving) {
+void BuildCacheIndex(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving) {
   result = 0;
   IndexTable table;
   IndexLineState lines;
@@ -147,44 +145,45 @@ void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving) {
     result = kScanNoMemory;
     return;
   }
-  const bool save_mode = app.settings.RunFlags.L;
-  if (!save_mode) WriteCacheIndexHeader(app);
-  app.wait.SetLine(3, "getting cache information");
+  const bool save_mode = run.Flags().L;
+  if (!save_mode) WriteCacheIndexHeader(services, run);
+  services.wait.SetLine(3, "getting cache information");
   // The records report: cache.csv beside CACHE.HTM with letter v, and the
   // file named for the run.
   std::optional<RecordsReport> report;
-  if (app.settings.RunFlags.V || !app.records_report.File.empty()) {
-    report.emplace(app.env, app.settings.NavigatorDir + "CACHE\\", save_mode);
-    if (app.settings.RunFlags.V) report->AddOwnOutput(RecordsReportPath(app));
-    if (!app.records_report.File.empty()) report->AddNamedOutput(app.records_report.File);
+  shell::RecordsReportRequest& request = services.records_report;
+  if (run.Flags().V || !request.File.empty()) {
+    report.emplace(services.env, run.NavigatorDir + "CACHE\\", save_mode);
+    if (run.Flags().V) report->AddOwnOutput(RecordsReportPath(services));
+    if (!request.File.empty()) report->AddNamedOutput(request.File);
   }
-  ScanCacheIndex(app, table, lines, result, report ? &*report : nullptr);
-  app.FatFile.Close();
+  ScanCacheIndex(services, run, table, lines, result, report ? &*report : nullptr);
+  run.FatFile().Close();
   if (report) {
     std::string failed;
-    app.records_report.Summary = report->Summary();
+    request.Summary = report->Summary();
     if (!report->Finish(failed)) {
-      shell::ErrorBox(app, "Unable to write records report:\r\n\r\n" + failed);
+      shell::ErrorBox(services, "Unable to write records report:\r\n\r\n" + failed);
     }
   }
-  app.wait.SetLine(3, "sorting");
-  SortForRun(app, table);
+  services.wait.SetLine(3, "sorting");
+  SortForRun(run, table);
   if (save_mode) {
     if (table.Full()) {
-      shell::InfoBox(app, "SAVING MIGHT BE INCOMPLETE:\r\nCache has more than: " +
-                              shell::IntToText(IndexTable::kCapacity) + " files");
+      shell::InfoBox(services, "SAVING MIGHT BE INCOMPLETE:\r\nCache has more than: " +
+                                   shell::IntToText(IndexTable::kCapacity) + " files");
     }
-    result = saving.SaveRun(app, table, lines);
+    result = saving.SaveRun(services, run, table, lines);
   } else {
     for (int i = 1; i <= table.Count(); ++i) {
       const IndexEntry& e = table[i];
       std::optional<int32_t> known;
-      if (app.settings.SortMode == 2) known = e.date;
-      WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(), e.address.str(),
+      if (run.Letters.SortMode == 2) known = e.date;
+      WriteIndexLine(services, run, lines, e.name.str(), e.type_letter.view(), e.address.str(),
                      e.address.str(), known);
     }
-    WriteCacheIndexFooter(app, result);
-    app.OutputPage.Close();
+    WriteCacheIndexFooter(run, result);
+    run.Page.Close();
   }
   table.Free();
 }

@@ -9,13 +9,14 @@
 #include <string_view>
 
 namespace shell {
-class App;
+class Services;
 }
 
 namespace cacheindex {
 
 class IndexTable;
 class SaveRequest;
+class ScanRun;
 
 // The last date and the last server written, for the paragraph breaks; both
 // start empty in every run.
@@ -25,18 +26,17 @@ struct IndexLineState {
 };
 
 // The run's result starts at 0 and counts the entries found; on return FAT.DB
-// and, for a cache index, the output page are closed. Expects app.FatFile open
-// on FAT.DB, the run letters parsed and NavigatorDir formed, and (without run
-// letter L) app.OutputPage open on CACHE.HTM. kScanNoMemory when the table
-// cannot be reserved. A save run (run letter L) hands the filled table to
-// saving.SaveRun.
-// With run letter V, or a report file named in app.records_report, the scan
-// writes the records report (see records_report.h); a report that cannot be
-// written is an error box, and the run goes on.
-void BuildCacheIndex(shell::App& app, int& result, SaveRequest& saving);
+// and, for a cache index, the output page are closed. Expects run.FatFile()
+// open on FAT.DB and (without run letter L) run.Page open on CACHE.HTM.
+// kScanNoMemory when the table cannot be reserved. A save run (run letter L)
+// hands the filled table to saving.SaveRun.
+// With run letter V, or a report file named in services.records_report, the
+// scan writes the records report (see records_report.h); a report that cannot
+// be written is an error box, and the run goes on.
+void BuildCacheIndex(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving);
 
 // The records report of letter v: ProgramDir + "cache.csv", beside CACHE.HTM.
-std::string RecordsReportPath(const shell::App& app);
+std::string RecordsReportPath(const shell::Services& services);
 
 // One list item: an optional date and server paragraph, then the link to href
 // with the title and, with run letter A, the shown address. letter is a
@@ -46,21 +46,18 @@ std::string RecordsReportPath(const shell::App& app);
 // otherwise the file is asked. head: the start of the cached file when the
 // caller has just read it (see PageTitleOf); otherwise the file is read for
 // the title.
-void WriteIndexLine(shell::App& app, IndexLineState& lines, const std::string& name,
-                    std::string_view letter, const std::string& href, const std::string& shown,
-                    std::optional<int32_t> date_stamp = std::nullopt,
+// The line goes to run.Page.
+void WriteIndexLine(shell::Services& services, ScanRun& run, IndexLineState& lines,
+                    const std::string& name, std::string_view letter, const std::string& href,
+                    const std::string& shown, std::optional<int32_t> date_stamp = std::nullopt,
                     const std::string* head = nullptr);
 
 // The header and the footer of CACHE.HTM.
-void WriteCacheIndexHeader(shell::App& app);
-void WriteCacheIndexFooter(shell::App& app, int result);
+void WriteCacheIndexHeader(shell::Services& services, ScanRun& run);
+void WriteCacheIndexFooter(ScanRun& run, int result);
 
 // "unsorted", "server address", "surfing date".
 std::string_view SortName(int sort_mode);
-
-// The date text of FAT.DB, taken by the scan command before the run.
-void SetFatDateText(shell::App& app, std::string text);
-const std::string& FatDateText(const shell::App& app);
 
 // An address as a link target: " < > as %22 %3C %3E.
 std::string EscapeForLink(std::string_view address);
@@ -69,6 +66,6 @@ std::string EscapeForText(std::string_view address);
 
 // Sorts the table as the run asks: by SortMode for a cache index; for a save
 // run only when the save address is "/" or a comma list.
-void SortForRun(shell::App& app, IndexTable& table);
+void SortForRun(const ScanRun& run, IndexTable& table);
 
 }  // namespace cacheindex

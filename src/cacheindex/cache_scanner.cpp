@@ -11,8 +11,9 @@
 #include "cacheindex/index_table.h"
 #include "cacheindex/record_pattern.h"
 #include "cacheindex/records_report.h"
-#include "shell/app.h"
+#include "cacheindex/scan_run.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "shell/strings.h"
 #include "win/files.h"
 
@@ -30,16 +31,16 @@ bool HasForbiddenNameChar(std::string_view name) {
   return false;
 }
 
-void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, int& count,
-                    RecordsReport* report) {
-  const shell::Settings& s = app.settings;
-  const bool http = s.RunLetters.find('H') != std::string::npos;
-  const bool gopher = s.RunLetters.find('G') != std::string::npos;
-  const bool ftp = s.RunLetters.find('F') != std::string::npos;
-  const bool any_type = s.RunFlags.P || s.RunFlags.L;
-  const bool by_date = s.SortMode == 2;
+void ScanCacheIndex(shell::Services& services, ScanRun& run, IndexTable& table,
+                    IndexLineState& lines, int& count, RecordsReport* report) {
+  const shell::RunFlagSet& f = run.Flags();
+  const bool http = run.Letters.Has('H');
+  const bool gopher = run.Letters.Has('G');
+  const bool ftp = run.Letters.Has('F');
+  const bool any_type = f.P || f.L;
+  const bool by_date = run.Letters.SortMode == 2;
   // The cache file's path, formed in one string for every record.
-  std::string file = s.NavigatorDir + "CACHE\\";
+  std::string file = run.NavigatorDir + "CACHE\\";
   const size_t cache_dir_size = file.size();
 
   auto keep = [&](std::string_view name, std::string_view type,
@@ -57,10 +58,10 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
     // it exists and its date.
     int32_t date = 0;
     if (by_date) {
-      int64_t age = win::FileAge(app.env, file);
+      int64_t age = win::FileAge(services.env, file);
       if (age < 0) return RecordOutcome::kNoFile;
       date = static_cast<int32_t>(static_cast<uint32_t>(age));
-    } else if (!FileFound(app, file)) {
+    } else if (!FileFound(services.env, file)) {
       return RecordOutcome::kNoFile;
     }
 
@@ -69,24 +70,25 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
       outcome = address.size() > IndexTable::kAddressWidth ? RecordOutcome::kListedLong
                                                            : RecordOutcome::kListedFull;
       const std::string address_text(address);
-      if (!s.RunFlags.L) {
-        WriteIndexLine(app, lines, std::string(name), type, address_text, address_text);
+      if (!f.L) {
+        WriteIndexLine(services, run, lines, std::string(name), type, address_text, address_text);
       }
     } else {
       const bool added = by_date ? table.AddEntry(address, name, type, date)
-                                 : table.AddEntry(app, address, name, type);
+                                 : table.AddEntry(services, run, address, name, type);
       if (!added) return RecordOutcome::kDuplicate;
     }
     ++count;
-    if (s.TraceMode) app.trace.Write("#");
-    if (count % 10 == 0) app.wait.SetLine(3, "found links: " + shell::IntToText(count));
+    if (f.Trace) services.trace.Write("#");
+    if (count % 10 == 0) services.wait.SetLine(3, "found links: " + shell::IntToText(count));
     return outcome;
   };
 
-  if (s.RunFlags.E) {
+  win::BinaryFile& fat = run.FatFile();
+  if (f.E) {
     if (report) report->SetReader("exact");
-    const ExactIndex exact = ReadExactIndex(
-        app.FatFile, [&keep, report](const NavDocument& doc, std::string_view problem) {
+    const ExactIndex exact =
+        ReadExactIndex(fat, [&keep, report](const NavDocument& doc, std::string_view problem) {
           if (!problem.empty()) {
             if (report) {
               report->Add({doc.address, doc.type, doc.name, &doc.fields, problem},
@@ -98,21 +100,22 @@ void ScanCacheIndex(shell::App& app, IndexTable& table, IndexLineState& lines, i
           if (report) report->Add({doc.address, doc.type, doc.name, &doc.fields, {}}, outcome);
         });
     if (exact.valid || exact.Records() > 0) {
-      if (s.TraceMode) {
-        app.trace.Write("\r\n");
-        app.trace.Line("exact index: " + FormatCounts(exact) +
-                       (exact.unreadable > 0 ? ", unreadable: " + std::to_string(exact.unreadable)
-                                             : std::string()) +
-                       (exact.valid ? std::string() : " (" + exact.problem + ")"));
+      if (f.Trace) {
+        services.trace.Write("\r\n");
+        services.trace.Line("exact index: " + FormatCounts(exact) +
+                            (exact.unreadable > 0
+                                 ? ", unreadable: " + std::to_string(exact.unreadable)
+                                 : std::string()) +
+                            (exact.valid ? std::string() : " (" + exact.problem + ")"));
       }
       return;
     }
-    if (s.TraceMode) app.trace.Line("exact index not possible: " + exact.problem);
-    shell::InfoBox(app, std::string(kExactIndexFallbackText));
-    if (!app.FatFile.Seek(0)) return;
+    if (f.Trace) services.trace.Line("exact index not possible: " + exact.problem);
+    shell::InfoBox(services, std::string(kExactIndexFallbackText));
+    if (!fat.Seek(0)) return;
   }
   if (report) report->SetReader("pattern");
-  ByteReader reader([&app](unsigned char* buffer, long n) { return app.FatFile.Read(buffer, n); });
+  ByteReader reader([&fat](unsigned char* buffer, long n) { return fat.Read(buffer, n); });
   FindCacheRecords(reader, [&keep, report](std::span<const RecordView> records) {
     for (const RecordView& r : records) {
       const RecordOutcome outcome = keep(r.name, r.type, r.address);

@@ -6,7 +6,8 @@
 
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/exchange_order.h"
-#include "shell/app.h"
+#include "cacheindex/scan_run.h"
+#include "shell/services.h"
 
 namespace cacheindex {
 
@@ -60,11 +61,11 @@ void IndexTable::RebuildNameIndex() {
   }
 }
 
-bool IndexTable::AddEntry(shell::App& app, std::string_view address, std::string_view name,
-                          std::string_view type) {
+bool IndexTable::AddEntry(shell::Services& services, const ScanRun& run, std::string_view address,
+                          std::string_view name, std::string_view type) {
   int32_t date = 0;
-  if (app.settings.SortMode == 2) {
-    date = FileDateOrZero(app, app.settings.NavigatorDir + "CACHE\\" + std::string(name));
+  if (run.Letters.SortMode == 2) {
+    date = FileDateOrZero(services.env, run.NavigatorDir + "CACHE\\" + std::string(name));
   }
   return AddEntry(address, name, type, date);
 }

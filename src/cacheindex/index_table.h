@@ -12,10 +12,12 @@
 #include "cacheindex/exchange_order.h"
 
 namespace shell {
-class App;
+class Services;
 }
 
 namespace cacheindex {
+
+class ScanRun;
 
 // A string of at most N bytes kept inside the entry itself, so that the table
 // never allocates per entry. Longer texts are cut at N.
@@ -78,8 +80,8 @@ class IndexTable {
   // Adds an entry unless one with the same cache file name is there; then the
   // longer address wins and the first place is kept. True when added. The
   // caller makes sure the table is not full.
-  bool AddEntry(shell::App& app, std::string_view address, std::string_view name,
-                std::string_view type);
+  bool AddEntry(shell::Services& services, const ScanRun& run, std::string_view address,
+                std::string_view name, std::string_view type);
   // The same with the cached file's date stamp already known to the caller
   // (used only when sorting by date; 0 when the file is gone).
   bool AddEntry(std::string_view address, std::string_view name, std::string_view type,

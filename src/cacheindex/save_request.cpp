@@ -4,14 +4,16 @@
 
 namespace cacheindex {
 
-std::string NoSaving::FormLocalDir(const shell::App&, const std::string& name) { return name; }
+std::string NoSaving::FormLocalDir(const shell::Services&, const std::string& name) { return name; }
 
-int NoSaving::PrepareLocalDir(shell::App&, const std::string&) { return kScanDeclined; }
+int NoSaving::PrepareLocalDir(shell::Services&, ScanRun&) { return kScanDeclined; }
 
-int NoSaving::SaveRun(shell::App&, IndexTable&, IndexLineState&) { return 0; }
+int NoSaving::SaveRun(shell::Services&, ScanRun&, IndexTable&, IndexLineState&) { return 0; }
 
-std::string NoSaving::ResultText(const shell::App&, int) { return {}; }
+std::string NoSaving::ResultText(const ScanRun&, int) { return {}; }
 
-bool NoSaving::BuildSavedPage(shell::App&, const std::string&) { return false; }
+bool NoSaving::BuildSavedPage(shell::Services&, const shell::CommandLine&, const std::string&) {
+  return false;
+}
 
 }  // namespace cacheindex

@@ -3,13 +3,15 @@
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/save_request.h"
+#include "cacheindex/scan_run.h"
 #include "navigator/cache_verification.h"
 #include "navigator/offer_page.h"
 #include "pages/output_page.h"
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
+#include "win/binary_file.h"
 #include "win/env.h"
 
 namespace cacheindex {
@@ -17,81 +19,79 @@ namespace cacheindex {
 namespace {
 
 // Traces go to standard output only in a traced run.
-void TraceLine(shell::App& app, const std::string& line) {
-  if (app.settings.TraceMode) app.trace.Line(line);
+void TraceLine(shell::Services& services, const ScanRun& run, const std::string& line) {
+  if (run.TraceMode()) services.trace.Line(line);
 }
 
 // Step 9 of a run: a save request has the saving steps form and prepare its
 // local directory, then BuildCacheIndex hands the table to the save run.
 // Returns false when the run stopped before BuildCacheIndex (FAT.DB is then
 // closed).
-bool RunSaveRequest(shell::App& app, int& result, SaveRequest& saving) {
-  shell::SaveRunState& save = app.save;
-  if (app.cmdline.Given(3)) save.SaveAddress = app.cmdline.Arg(3);
-  save.SaveAddress = shell::UpperAscii(save.SaveAddress);
-  if (app.cmdline.Given(4)) save.LocalDirName = app.cmdline.Arg(4);
-  save.LocalDir = saving.FormLocalDir(app, save.LocalDirName);
-  result = saving.PrepareLocalDir(app, save.LocalDir);
+bool RunSaveRequest(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving) {
+  SaveRunState& save = run.Save;
+  save.LocalDir = saving.FormLocalDir(services, run.Order.DirName);
+  result = saving.PrepareLocalDir(services, run);
   if (result != 0) {
-    if (result == kScanNoLocalDir) TraceLine(app, "Unable to create directory: " + save.LocalDir);
-    app.FatFile.Close();
+    if (result == kScanNoLocalDir) {
+      TraceLine(services, run, "Unable to create directory: " + save.LocalDir);
+    }
+    run.FatFile().Close();
     return false;
   }
-  BuildCacheIndex(app, result, saving);
+  BuildCacheIndex(services, run, result, saving);
   return true;
 }
 
 }  // namespace
 
-std::string CacheIndexPagePath(const shell::App& app) {
-  return app.settings.ProgramDir + "CACHE.HTM";
+std::string CacheIndexPagePath(const shell::Services& services) {
+  return services.ProgramDir + "CACHE.HTM";
 }
 
-void RunScan(shell::App& app, const std::string& letters, int& result, SaveRequest& saving) {
+void RunScan(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving) {
   // The run asks about the cache files and the local folder's names again
   // and again: its lookups use folder listings kept while it lasts.
-  win::Env::ListingScope listings(app.env);
-  shell::FormNavigatorDir(app);
-  const std::string input = app.settings.NavigatorDir + "CACHE\\FAT.DB";
-  const std::string page = CacheIndexPagePath(app);
-  shell::ParseRunLetters(app, letters);
-  if (!FileFound(app, input)) {
-    TraceLine(app, "unable to find input" + input);
+  win::Env::ListingScope listings(services.env);
+  const std::string input = run.NavigatorDir + "CACHE\\FAT.DB";
+  const std::string page = CacheIndexPagePath(services);
+  if (!FileFound(services.env, input)) {
+    TraceLine(services, run, "unable to find input" + input);
     result = kScanFatNotFound;
     return;
   }
-  TraceLine(app, "\r\n" + input);
-  SetFatDateText(app, FileDateText(app, input));
-  if (app.FatFile.OpenRead(app.env, input) != 0) {
-    TraceLine(app, "unable to access input" + input);
+  TraceLine(services, run, "\r\n" + input);
+  run.FatDateText = FileDateText(services.env, input);
+  if (run.FatFile().OpenRead(services.env, input) != 0) {
+    TraceLine(services, run, "unable to access input" + input);
     result = kScanFatNotOpened;
     return;
   }
-  if (app.settings.RunFlags.L) {
-    if (!RunSaveRequest(app, result, saving)) return;
+  if (run.Flags().L) {
+    if (!RunSaveRequest(services, run, result, saving)) return;
   } else {
-    if (pages::OpenOutputPage(app, page) != 0) {
-      TraceLine(app, "Unable to open output: " + page);
-      app.FatFile.Close();
+    if (run.Page.Open(page) != 0) {
+      TraceLine(services, run, "Unable to open output: " + page);
+      run.FatFile().Close();
       result = kScanOutputFailed;
       return;
     }
-    BuildCacheIndex(app, result, saving);
+    BuildCacheIndex(services, run, result, saving);
   }
-  if (app.settings.TraceMode) {
-    app.trace.Write("\r\n");
-    app.trace.Line("Options: " + app.settings.RunLetters);
+  if (run.TraceMode()) {
+    services.trace.Write("\r\n");
+    services.trace.Line("Options: " + run.Letters.Text);
   }
 }
 
-void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters,
-                 SaveRequest& saving) {
-  app.wait.Show();
-  app.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
+int ScanCommand(shell::Services& services, shell::Settings& settings, bool cache_mode, ScanRun& run,
+                SaveRequest& saving) {
+  services.wait.Show();
+  services.wait.SetLine(2, cache_mode ? "making cache index" : "finding pages to save");
   int result = 0;  // every way through RunScan sets it
-  RunScan(app, letters, result, saving);
-  app.wait.Close();
-  ReportScanResult(app, cache_mode, result, saving);
+  RunScan(services, run, result, saving);
+  services.wait.Close();
+  ReportScanResult(services, settings, cache_mode, run, result, saving);
+  return result;
 }
 
 namespace {
@@ -104,49 +104,51 @@ std::string CacheResultText(int n) {
 }
 
 // The result question for a count: offer the page to Navigator.
-void ResultQuestion(shell::App& app, bool cache_mode, int n, SaveRequest& saving) {
+void ResultQuestion(shell::Services& services, shell::Settings& settings, bool cache_mode,
+                    ScanRun& run, int n, SaveRequest& saving) {
   std::string text;
   if (cache_mode) {
     text = CacheResultText(n);
   } else {
-    text = saving.ResultText(app, n);
-    app.save.SaveDone = true;
-    (void)saving.BuildSavedPage(app, app.settings.OptionString);
+    text = saving.ResultText(run, n);
+    (void)saving.BuildSavedPage(services, run.Cmdline, settings.OptionString);
   }
-  const int answer = app.ui.MessageBox(text, pages::kResultCaption, shell::Icon::Information,
-                                       shell::Buttons::YesNoCancel);
+  const int answer = services.ui.MessageBox(text, pages::kResultCaption, shell::Icon::Information,
+                                            shell::Buttons::YesNoCancel);
   const std::string page =
-      cache_mode ? CacheIndexPagePath(app) : app.save.LocalDir + "\\" + app.save.SaveIndexName;
-  if (cache_mode && answer == shell::IdYes) navigator::SetCacheVerification(app, 2);
-  navigator::OfferPage(app, answer, page, app.settings.RunFlags.Q);
+      cache_mode ? CacheIndexPagePath(services) : run.Save.LocalDir + "\\" + run.Save.SaveIndexName;
+  if (cache_mode && answer == shell::IdYes) navigator::SetCacheVerification(services, settings, 2);
+  navigator::OfferPage(services, settings, answer, page, run.Flags().Q);
 }
 
 }  // namespace
 
-void ReportScanResult(shell::App& app, bool cache_mode, int result, SaveRequest& saving) {
+void ReportScanResult(shell::Services& services, shell::Settings& settings, bool cache_mode,
+                      ScanRun& run, int result, SaveRequest& saving) {
   switch (result) {
     case kScanFatNotOpened:
-      shell::ErrorBox(app, "INPUT FILE NOT ACCESSIBLE! ");
+      shell::ErrorBox(services, "INPUT FILE NOT ACCESSIBLE! ");
       return;
     case 0:
-      shell::InfoBox(app,
+      shell::InfoBox(services,
                      "OUTPUT IS EMPTY:\r\n Cache was cleared, or No addresses found for those "
                      "Filtering / Save page options!");
       return;
     case kScanOutputFailed:
-      shell::ErrorBox(app, pages::kOutputFailedText);
+      shell::ErrorBox(services, pages::kOutputFailedText);
       return;
     case kScanNoMemory:
-      shell::ErrorBox(app, "Error during processing!\r\n\r\nNot enough memory");
+      shell::ErrorBox(services, "Error during processing!\r\n\r\nNot enough memory");
       return;
     case kScanNoLocalDir:
-      shell::ErrorBox(app, "Unable to create local directory: \r\n\r\n" + app.save.LocalDir);
+      shell::ErrorBox(services, "Unable to create local directory: \r\n\r\n" + run.Save.LocalDir);
       return;
     case kScanFatNotFound:
-      shell::ErrorBox(app, pages::kInputNotFoundText);
+      shell::ErrorBox(services, pages::kInputNotFoundText);
       return;
     default:
-      if (pages::ReportedCount(result)) ResultQuestion(app, cache_mode, result, saving);
+      if (pages::ReportedCount(result))
+        ResultQuestion(services, settings, cache_mode, run, result, saving);
       return;
   }
 }

@@ -9,12 +9,14 @@
 #include "pages/result_report.h"
 
 namespace shell {
-class App;
-}
+class Services;
+struct Settings;
+}  // namespace shell
 
 namespace cacheindex {
 
 class SaveRequest;
+class ScanRun;
 
 // The signed result of a cache index or save run.
 enum ScanResultCode : int32_t {
@@ -27,24 +29,27 @@ enum ScanResultCode : int32_t {
 };
 
 // The page a cache index run writes: ProgramDir + "CACHE.HTM".
-std::string CacheIndexPagePath(const shell::App& app);
+std::string CacheIndexPagePath(const shell::Services& services);
 
-// Forms the paths, parses the run letters (argument 1 in front), checks and
-// opens FAT.DB, creates CACHE.HTM (or prepares the local directory of a save
-// request with saving's steps), and runs BuildCacheIndex. result is the run's
-// ScanResult.
-void RunScan(shell::App& app, const std::string& letters, int& result, SaveRequest& saving);
+// Checks and opens FAT.DB, creates CACHE.HTM (or prepares the local directory
+// of a save request with saving's steps), and runs BuildCacheIndex. result is
+// the run's ScanResult.
+void RunScan(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving);
 
 // Shows the progress window, runs RunScan and reports the result: an error
 // or information box, or for a count the result question that offers the
 // page to Navigator (Yes), puts its file URL on the clipboard (No), or does
 // nothing more (Cancel). cache_mode: true for the cache index, false for a
-// save request. letters: the option letters of the run. saving: the steps of
-// a save request, also asked to rebuild SAVED.HTM after one.
-void ScanCommand(shell::App& app, bool cache_mode, const std::string& letters, SaveRequest& saving);
+// save request. run: the run, made from its letters by the caller. saving: the
+// steps of a save request, also asked to rebuild SAVED.HTM after one. Returns
+// the run's ScanResult. settings: a DDE hand-over that fails takes option
+// letter y away.
+int ScanCommand(shell::Services& services, shell::Settings& settings, bool cache_mode, ScanRun& run,
+                SaveRequest& saving);
 
 // The report step of ScanCommand on its own: what the user is shown for a
 // result, and the hand-over of the page.
-void ReportScanResult(shell::App& app, bool cache_mode, int result, SaveRequest& saving);
+void ReportScanResult(shell::Services& services, shell::Settings& settings, bool cache_mode,
+                      ScanRun& run, int result, SaveRequest& saving);
 
 }  // namespace cacheindex

@@ -10,7 +10,6 @@
 // open them (run letter Q); --report FILE writes the records report to FILE
 // and prints its summary line.
 #include "cli/commands.h"
-#include "shell/settings.h"
 
 namespace cli {
 namespace {
@@ -83,22 +82,16 @@ int SaveCommand(CommandContext& ctx) {
     d.DelExistBox.Checked = c.delete_existing;
     d.DoSaveButtonClick();
   };
-  // "keep links working" is an option letter: on for this run only, and
-  // the stored options stay as they were.
-  shell::App& app = ctx.app;
-  const bool had_k = shell::HasLetter(app, 'k');
-  const bool changed = app.settings.OptionsChanged;
-  if (c.keep_links) shell::SetLetter(app, true, 'k');
+  // "keep links working" (option letter k) for this run only: the stored
+  // options stay as they were.
+  dlg.KeepLinks = c.keep_links;
   // The exact reading of FAT.DB for this run (run letter E).
   if (c.exact) AddRunLetters(ctx, "e");
   if (c.host_links) AddRunLetters(ctx, "q");
-  app.records_report.File = c.report;
+  ctx.app.records_report.File = c.report;
   ctx.main_win.SavePages1Click();
   PrintRecordsSummary(ctx);
-  if (c.keep_links && !had_k) {
-    shell::SetLetter(app, false, 'k');
-    app.settings.OptionsChanged = changed;
-  }
+  dlg.KeepLinks = false;
   dlg.RunModal = nullptr;
   return 0;
 }

@@ -16,7 +16,7 @@ void TConfigureDlg::AcceptButtonClick() {
   app_.settings.FatPath = CacheFatPath.Text;
   app_.settings.NavigatorExe = NavigatorPath.Text;
   app_.settings.BookmarkFile = BookmarkPath.Text;
-  shell::SaveSettings(app_);
+  shell::SaveSettings(app_, app_.settings);
   Visible = false;
 }
 
@@ -25,7 +25,7 @@ void TConfigureDlg::CancelButtonClick() { Visible = false; }
 void TConfigureDlg::ConfigButtonClick() {
   app_.wait.Show();
   app_.wait.SetLine(2, kSearchingText);
-  navigator::SearchNavigatorFiles(app_);
+  navigator::SearchNavigatorFiles(app_, app_.settings);
   app_.wait.Close();
   Visible = false;
 }

@@ -61,22 +61,22 @@ void TOptionsDlg::SetChecked(const Control& control, bool on) {
 }
 
 void TOptionsDlg::FormActivate() {
-  for (const Control& c : kControls) SetChecked(c, shell::HasLetter(app_, c.Letter));
+  for (const Control& c : kControls) SetChecked(c, shell::HasLetter(app_.settings, c.Letter));
   // Every occurrence goes: a string edited by hand to hold "ll" must not keep
   // one "l" and turn every later scan into a save request.
   for (const char* l = kSaveLetters; *l != '\0'; ++l) {
-    while (shell::HasLetter(app_, *l)) shell::SetLetter(app_, false, *l);
+    while (shell::HasLetter(app_.settings, *l)) shell::SetLetter(app_.settings, false, *l);
   }
 }
 
 void TOptionsDlg::OptionsOkButtonClick() {
-  for (const Control& c : kControls) shell::SetLetter(app_, Checked(c), c.Letter);
+  for (const Control& c : kControls) shell::SetLetter(app_.settings, Checked(c), c.Letter);
   Visible = false;
 }
 
 void TOptionsDlg::OptionsSaveButtonClick() {
   OptionsOkButtonClick();
-  shell::SaveSettings(app_);
+  shell::SaveSettings(app_, app_.settings);
 }
 
 void TOptionsDlg::OptionsCancelButtonClick() { Visible = false; }

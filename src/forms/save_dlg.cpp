@@ -1,6 +1,7 @@
 #include "forms/save_dlg.h"
 
 #include "cacheindex/scan_command.h"
+#include "pages/result_report.h"
 #include "shell/messages.h"
 #include "shell/strings.h"
 #include "win/help.h"
@@ -28,13 +29,16 @@ std::string TSaveDlg::ProposedDirName(const std::string& address) {
   return shell::UpperAscii(name + ".h");
 }
 
-std::string TSaveDlg::SaveLetters() const {
-  std::string letters = "l";
-  if (MoveButton.Checked) letters += "m";
-  if (DeleteButton.Checked) letters += "j";
-  if (FollowBox.Checked) letters += "r";
-  if (DelExistBox.Checked) letters += "o";
-  return letters;
+cacheindex::SaveOrder TSaveDlg::Order() const {
+  cacheindex::SaveOrder order;
+  order.Address = TrimBlanks(AddrLine.Text);
+  order.DirName = TrimBlanks(DirLine.Text);
+  if (MoveButton.Checked) order.What = cacheindex::SaveOrder::Action::kMove;
+  if (DeleteButton.Checked) order.What = cacheindex::SaveOrder::Action::kDelete;
+  order.FollowLinks = FollowBox.Checked;
+  order.DeleteExisting = DelExistBox.Checked;
+  order.KeepLinks = KeepLinks;
+  return order;
 }
 
 void TSaveDlg::FormActivate() { Choose(&TSaveDlg::CopyButton); }
@@ -54,15 +58,16 @@ void TSaveDlg::TypeAddress(const std::string& text) {
 void TSaveDlg::AddrLineChange() { DirLine.Text = ProposedDirName(AddrLine.Text); }
 
 void TSaveDlg::DoSaveButtonClick() {
-  const std::string letters = SaveLetters();
-  app_.save.SaveAddress = TrimBlanks(AddrLine.Text);
   if (DeleteButton.Checked) DirLine.Text = "DELETE.H";
-  app_.save.LocalDirName = TrimBlanks(DirLine.Text);
+  LastOrder = Order();
   if (Repaint) Repaint(*this);
-  if (app_.save.SaveAddress.empty()) {
+  if (LastOrder.Address.empty()) {
     shell::ErrorBox(app_, "Incomplete entry - fill the URL address field!");
   } else {
-    cacheindex::ScanCommand(app_, false, app_.settings.OptionString + letters, saving_);
+    cacheindex::ScanRun run(app_, app_.settings, app_.cmdline,
+                            LastOrder.RunLettersOf(app_.settings.OptionString), LastOrder);
+    const int result = cacheindex::ScanCommand(app_, app_.settings, false, run, saving_);
+    if (pages::ReportedCount(result)) SaveDone = true;
   }
   SaveCancelButtonClick();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cacheindex/save_request.h"
+#include "cacheindex/scan_run.h"
 #include "forms/modal_form.h"
 #include "shell/app.h"
 #include "shell/controls.h"
@@ -60,8 +61,19 @@ class TSaveDlg : public TModalForm<TSaveDlg> {
   // (trimmed), "local" for nothing or "/", with "." as "_", "," as "&", digits
   // and a..z kept and every other character "-", then ".h", in capitals.
   static std::string ProposedDirName(const std::string& address);
+  // The save order of the current choices (address and directory lines as
+  // they stand).
+  cacheindex::SaveOrder Order() const;
   // The save letters of the current choices: "l", then m, j, r, o.
-  std::string SaveLetters() const;
+  std::string SaveLetters() const { return Order().SaveLetters(); }
+
+  // Links not saved become web addresses in this order's pages (no control:
+  // the command line's choice; the option letter k does the same).
+  bool KeepLinks = false;
+  // The order of the last "&Do it!", and whether its save run transferred
+  // files and told so.
+  cacheindex::SaveOrder LastOrder;
+  bool SaveDone = false;
 
  private:
   shell::App& app_;

@@ -8,7 +8,7 @@
 namespace forms {
 
 void PrepareProgramDir(shell::App& app, const std::filesystem::path& exe) {
-  const std::filesystem::path host = app.env.ToHost(app.settings.ProgramDir);
+  const std::filesystem::path host = app.env.ToHost(app.ProgramDir);
   if (host.empty()) return;
   std::error_code ec;
   if (!exe.empty() && std::filesystem::equivalent(host, exe.parent_path(), ec)) return;
@@ -29,7 +29,7 @@ std::string FormProgramDir(shell::App& app, const std::string& program_dir,
     std::string dir = app.env.FullPath(program_dir);
     if (dir.empty()) return "bad --program-dir " + program_dir;
     if (dir.back() != '\\') dir += '\\';
-    app.settings.ProgramDir = dir;
+    app.ProgramDir = dir;
     return "";
   }
   std::string dos = exe.empty() ? std::string() : app.env.FromHost(exe);
@@ -38,10 +38,10 @@ std::string FormProgramDir(shell::App& app, const std::string& program_dir,
     // Installed on the system (outside every drive but Z:, which maps the
     // host's root): one program folder per environment, in its C: drive,
     // never beside the binary.
-    app.settings.ProgramDir = kUserProgramDir;
+    app.ProgramDir = kUserProgramDir;
     PrepareProgramDir(app, exe);
   } else {
-    app.settings.ProgramDir = shell::ProgramDirFromProgramPath(dos);
+    app.ProgramDir = shell::ProgramDirFromProgramPath(dos);
   }
   return "";
 }
@@ -56,18 +56,18 @@ std::filesystem::path OwnProgramPath() {
 
 std::string StartUp(shell::App& app, const std::string& program_dir,
                     const std::filesystem::path& exe) {
-  app.settings.TraceMode = app.cmdline.Arg(1).find('!') != std::string::npos;
+  app.TraceMode = app.cmdline.Arg(1).find('!') != std::string::npos;
   return FormProgramDir(app, program_dir, exe);
 }
 
 void WriteProgramIcon(shell::App& app) {
-  pages::WriteIconFile(app, app.settings.ProgramDir + pages::kIconFileName);
+  pages::WriteIconFile(app.env, app.ProgramDir + pages::kIconFileName);
 }
 
 ProgramServices::ProgramServices(shell::App& app, win::HelpViewer& viewer)
     : host_(win::MakeHostServices(app.env)), help_(app.env, viewer) {
   app.UseServices(*host_);
-  help_.SetSearchDirs({app.settings.ProgramDir, kWindowsDir});
+  help_.SetSearchDirs({app.ProgramDir, kWindowsDir});
   help_.HelpFile = TMainWin::kHelpFile;
   app.help = &help_;
 }

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "shell/app.h"
 #include "shell/pascal.h"
+#include "shell/services.h"
+#include "shell/settings.h"
 #include "shell/strings.h"
 #include "win/atomic_file.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/input_file.h"
@@ -99,21 +101,21 @@ std::string PrefsPath(const std::string& bookmark_file) {
   return shell::Copy(bookmark_file, 1, shell::LastPos('\\', bookmark_file)) + "prefs.js";
 }
 
-void SetCacheVerification(shell::App& app, int mode) {
-  if (app.registry == nullptr)
+void SetCacheVerification(shell::Services& services, const shell::Settings& settings, int mode) {
+  if (services.registry == nullptr)
     throw win::RegistryError(win::FailedToSetDataText(kCheckServerValue));
-  app.registry->WriteDword(kNavigatorMainKey, kCheckServerValue, static_cast<uint32_t>(mode));
-  app.settings.VerifyChanged = true;
+  services.registry->WriteDword(kNavigatorMainKey, kCheckServerValue, static_cast<uint32_t>(mode));
+  services.navigator.VerifyChanged = true;
 
-  const std::string prefs = PrefsPath(app.settings.BookmarkFile);
-  if (!win::FileExists(app.env, prefs)) return;
+  const std::string prefs = PrefsPath(settings.BookmarkFile);
+  if (!win::FileExists(services.env, prefs)) return;
   std::string old;
-  const int rc = win::ReadWholeFile(app.env.ToHost(prefs), old, kMaxPrefsBytes);
+  const int rc = win::ReadWholeFile(services.env.ToHost(prefs), old, kMaxPrefsBytes);
   if (rc == win::kReadFault) throw win::IoError(rc);
   // Not a regular file, locked, or too large: left as it is, like a prefs.js
   // that cannot be renamed.
   if (rc != win::kNoError) return;
-  ReplacePrefs(app.env, prefs, prefs + "0", RewrittenPrefs(old, mode == 2 ? 2 : 0));
+  ReplacePrefs(services.env, prefs, prefs + "0", RewrittenPrefs(old, mode == 2 ? 2 : 0));
 }
 
 }  // namespace navigator

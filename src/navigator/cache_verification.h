@@ -6,8 +6,9 @@
 #include <string>
 
 namespace shell {
-class App;
-}
+class Services;
+struct Settings;
+}  // namespace shell
 
 namespace navigator {
 
@@ -17,12 +18,12 @@ inline constexpr const char* kCheckDocFrequencyPref =
     "user_pref(\"browser.cache.check_doc_frequency\"";
 
 // Mode 2: never verify (registry 2, preference 2); mode 1: back to Navigator's
-// default (registry 1, preference line removed). Sets settings.VerifyChanged.
+// default (registry 1, preference line removed). Sets services.navigator.VerifyChanged.
 // A registry write that fails raises win::RegistryError before anything else
 // changes; a file error while prefs.js is rewritten raises win::IoError and
 // leaves prefs.js as it was. Every line but the preference line is kept byte
 // for byte, and prefs.js is never missing or partial.
-void SetCacheVerification(shell::App& app, int mode);
+void SetCacheVerification(shell::Services& services, const shell::Settings& settings, int mode);
 
 // The DOS path of prefs.js for a bookmark file: its folder, or the current
 // directory when the path has no backslash.

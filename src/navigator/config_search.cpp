@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 #include "shell/strings.h"
 #include "win/ascii.h"
+#include "win/env.h"
 #include "win/file_attributes.h"
 #include "win/finder.h"
 #include "win/whole_file.h"
@@ -61,60 +62,60 @@ std::string PrefsCacheDirectory(std::string_view text) {
 }
 
 bool ConfigSearch::AllSet() const {
-  const shell::Settings& s = app_.settings;
+  const shell::Settings& s = settings_;
   return !s.FatPath.empty() && !s.NavigatorExe.empty() && !s.BookmarkFile.empty();
 }
 
 void ConfigSearch::SearchNavigatorFiles() {
-  shell::Settings& s = app_.settings;
+  shell::Settings& s = settings_;
   s.FatPath.clear();
   s.NavigatorExe.clear();
   s.BookmarkFile.clear();
   // Drive Z (the host's whole file system) is never searched.
   for (char letter = 'C'; letter <= 'Y'; ++letter) {
-    if (letter == 'C' || app_.env.GetDriveType(letter) == win::DriveType::Fixed) {
+    if (letter == 'C' || services_.env.GetDriveType(letter) == win::DriveType::Fixed) {
       SearchDrive(letter);
     }
     if (AllSet()) break;
   }
   if (!s.FatPath.empty() && !s.NavigatorExe.empty()) {
-    shell::SaveSettings(app_);
-    shell::InfoBox(app_, kSaved);
+    shell::SaveSettings(services_, settings_);
+    shell::InfoBox(services_, kSaved);
   } else {
-    shell::ErrorBox(app_, kFailed);
+    shell::ErrorBox(services_, kFailed);
   }
-  shell::LoadSettings(app_);
-  std::string dir = s.ProgramDir;
+  shell::LoadSettings(services_, settings_);
+  std::string dir = services_.ProgramDir;
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  app_.env.ChDir(dir);  // a failure is ignored
+  services_.env.ChDir(dir);  // a failure is ignored
 }
 
 void ConfigSearch::SearchDrive(char letter) {
   const std::string root = std::string(1, letter) + ":\\";
-  app_.wait.SetLine(2, "Searching disk " + root);
-  const std::string remembered = app_.env.CurrentDir(letter);
-  if (app_.env.ChDir(root) != 0) {
-    shell::InfoBox(app_, kNotReady + root);
+  services_.wait.SetLine(2, "Searching disk " + root);
+  const std::string remembered = services_.env.CurrentDir(letter);
+  if (services_.env.ChDir(root) != 0) {
+    shell::InfoBox(services_, kNotReady + root);
     return;
   }
-  win::FolderWalk walk(app_.env, letter);
+  win::FolderWalk walk(services_.env, letter);
   walk_ = &walk;
   last_paint_ = {};
   win::FolderWalk::Folder listing;
   if (walk.EnterRoot(listing)) SearchFolder(root, listing);
   walk_ = nullptr;
-  app_.env.ChDir(remembered);
+  services_.env.ChDir(remembered);
 }
 
 void ConfigSearch::ShowFolder(const std::string& folder, bool now) {
   const auto time = std::chrono::steady_clock::now();
   if (!now && time - last_paint_ < kFolderPaintInterval) return;
   last_paint_ = time;
-  app_.wait.SetLine(3, folder);
+  services_.wait.SetLine(3, folder);
 }
 
 void ConfigSearch::SearchFolder(const std::string& folder, const win::FolderWalk::Folder& listing) {
-  shell::Settings& s = app_.settings;
+  shell::Settings& s = settings_;
   // One reading of the folder serves both steps: a name is looked for only
   // where the folder holds an entry of that name, and the subfolders come
   // from the same listing.
@@ -158,15 +159,15 @@ void ConfigSearch::OfferFoundFile(const std::string& folder, const std::string& 
                                   std::string& setting) {
   win::Finder finder;
   win::SearchRec rec;
-  for (int r = finder.FindFirst(app_.env, folder + name, kAnyFileButFolders, rec); r == 0;
+  for (int r = finder.FindFirst(services_.env, folder + name, kAnyFileButFolders, rec); r == 0;
        r = finder.FindNext(rec)) {
     const std::string text = folder + rec.Name + "\r\n\r\n" + FoundFileQuestion(rec.Name);
-    switch (shell::QuestionBox(app_, text, shell::Buttons::YesNoCancel)) {
+    switch (shell::QuestionBox(services_, text, shell::Buttons::YesNoCancel)) {
       case shell::IdYes:
         setting = folder + rec.Name;
         break;
       case shell::IdCancel:
-        shell::FatalBox(app_, kAborted);
+        shell::FatalBox(services_, kAborted);
       default:
         break;
     }
@@ -175,16 +176,18 @@ void ConfigSearch::OfferFoundFile(const std::string& folder, const std::string& 
 
 void ConfigSearch::OfferPrefsCache(const std::string& folder) {
   std::string text;
-  if (!win::ReadWholeFile(app_.env, folder + kPrefsName, text)) return;
+  if (!win::ReadWholeFile(services_.env, folder + kPrefsName, text)) return;
   const std::string dir = PrefsCacheDirectory(text);
   // The profile's own cache folder is met by the search itself.
   if (dir.empty() ||
       win::EqualNoCase(shell::Copy(dir, 1, static_cast<long>(folder.size())), folder)) {
     return;
   }
-  OfferFoundFile(dir, kFatName, app_.settings.FatPath);
+  OfferFoundFile(dir, kFatName, settings_.FatPath);
 }
 
-void SearchNavigatorFiles(shell::App& app) { ConfigSearch(app).SearchNavigatorFiles(); }
+void SearchNavigatorFiles(shell::Services& services, shell::Settings& settings) {
+  ConfigSearch(services, settings).SearchNavigatorFiles();
+}
 
 }  // namespace navigator

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app.h"
+#include "shell/services.h"
+#include "shell/settings.h"
 #include "win/folder_walk.h"
 
 namespace navigator {
@@ -33,7 +34,8 @@ std::string FoundFileQuestion(const std::string& found_name);
 
 class ConfigSearch {
  public:
-  explicit ConfigSearch(shell::App& app) : app_(app) {}
+  ConfigSearch(shell::Services& services, shell::Settings& settings)
+      : services_(services), settings_(settings) {}
 
   // The whole search with its end messages; the settings file is read again
   // at the end. A Cancel on a found file ends the program (FatalBox).
@@ -55,12 +57,13 @@ class ConfigSearch {
   void ShowFolder(const std::string& folder, bool now);
   // Offers the fat.db of the cache folder that folder's prefs.js names.
   void OfferPrefsCache(const std::string& folder);
-  shell::App& app_;
+  shell::Services& services_;
+  shell::Settings& settings_;
   win::FolderWalk* walk_ = nullptr;  // of the drive being searched
   std::chrono::steady_clock::time_point last_paint_{};
 };
 
-// ConfigSearch(app).SearchNavigatorFiles().
-void SearchNavigatorFiles(shell::App& app);
+// ConfigSearch(services, settings).SearchNavigatorFiles().
+void SearchNavigatorFiles(shell::Services& services, shell::Settings& settings);
 
 }  // namespace navigator

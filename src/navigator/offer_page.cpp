@@ -2,26 +2,29 @@
 
 #include "navigator/transfer.h"
 #include "pages/page_links.h"
-#include "shell/app.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
 #include "shell/ui.h"
+#include "win/clipboard.h"
 
 namespace navigator {
 
-void HandOverPage(shell::App& app, const std::string& path) {
-  if (shell::HasLetter(app, 'y')) {
-    TransferDDE(app, path);
+void HandOverPage(shell::Services& services, shell::Settings& settings, const std::string& path) {
+  if (shell::HasLetter(settings, 'y')) {
+    TransferDDE(services, settings, path);
   } else {
-    RunNavigator(app, path);
+    RunNavigator(services, settings, path);
   }
 }
 
-void OfferPage(shell::App& app, int answer, const std::string& path, bool host_link) {
+void OfferPage(shell::Services& services, shell::Settings& settings, int answer,
+               const std::string& path, bool host_link) {
   if (answer == shell::IdYes) {
-    HandOverPage(app, path);
+    HandOverPage(services, settings, path);
   } else if (answer == shell::IdNo) {
-    app.clipboard.SetText(pages::LinksFor(host_link, app.env, app.settings.ProgramDir).File(path));
+    services.clipboard.SetText(
+        pages::LinksFor(host_link, services.env, services.ProgramDir).File(path));
   }
 }
 

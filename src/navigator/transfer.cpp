@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
+#include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
+#include "win/clipboard.h"
 #include "win/dde_client_conv.h"
 #include "win/program_start.h"
 
@@ -20,19 +21,19 @@ struct LinkOpenReset {
   ~LinkOpenReset() { flag = false; }
 };
 
-int StartNavigator(shell::App& app, const std::string& command) {
-  if (app.starter == nullptr) return win::kExecFileNotFound;
-  int code = app.starter->WinExec(shell::Copy(command, 1, 255), win::SW_SHOWNORMAL);
+int StartNavigator(shell::Services& services, const std::string& command) {
+  if (services.starter == nullptr) return win::kExecFileNotFound;
+  int code = services.starter->WinExec(shell::Copy(command, 1, 255), win::SW_SHOWNORMAL);
   return static_cast<uint16_t>(code);
 }
 
 }  // namespace
 
-void TransferDDE(shell::App& app, const std::string& path) {
+void TransferDDE(shell::Services& services, shell::Settings& settings, const std::string& path) {
   std::string url = shell::PathToFileUrl(path);
-  win::TDdeClientConv conv(app.dde, app.starter, kOpenUrlTimeoutMs);
-  conv.ServiceApplication = app.settings.NavigatorExe + " " + url;
-  bool& link_open = app.settings.DdeLinkOpen;
+  win::TDdeClientConv conv(services.dde, services.starter, kOpenUrlTimeoutMs);
+  conv.ServiceApplication = settings.NavigatorExe + " " + url;
+  bool& link_open = services.navigator.DdeLinkOpen;
   if (link_open) return;
 
   conv.SetLink(kNetscapeService, kOpenUrlTopic);
@@ -49,20 +50,21 @@ void TransferDDE(shell::App& app, const std::string& path) {
     conv.CloseLink();
     return;
   }
-  shell::ErrorBox(app, kDdeFailedText);
-  app.clipboard.SetText(url);
-  shell::SetLetter(app, false, 'y');
+  shell::ErrorBox(services, kDdeFailedText);
+  services.clipboard.SetText(url);
+  shell::SetLetter(settings, false, 'y');
 }
 
-void RunNavigator(shell::App& app, const std::string& path) {
+void RunNavigator(shell::Services& services, const shell::Settings& settings,
+                  const std::string& path) {
   std::string url = shell::PathToFileUrl(path);
-  int code = StartNavigator(app, app.settings.NavigatorExe + " " + url);
-  if (!win::ExecStarted(code)) code = StartNavigator(app, kFallbackNavigator + url);
+  int code = StartNavigator(services, settings.NavigatorExe + " " + url);
+  if (!win::ExecStarted(code)) code = StartNavigator(services, kFallbackNavigator + url);
   if (win::ExecStarted(code)) return;
   if (code == 2 || code == 3 || code == 16) {
-    shell::ErrorBox(app, kRunFailedPathsText);
+    shell::ErrorBox(services, kRunFailedPathsText);
   } else {
-    shell::ErrorBox(app, kRunFailedCodeText + shell::IntToText(code));
+    shell::ErrorBox(services, kRunFailedCodeText + shell::IntToText(code));
   }
 }
 

@@ -7,8 +7,9 @@
 #include <string>
 
 namespace shell {
-class App;
-}
+class Services;
+struct Settings;
+}  // namespace shell
 
 namespace navigator {
 
@@ -31,11 +32,12 @@ inline constexpr const char* kRunFailedCodeText = "Unable to Run browser. Code="
 // Asks a running Navigator ("Netscape", else "NSShell") to open the page. When
 // no conversation opens, even after starting NavigatorExe, the user is told,
 // the URL goes on the clipboard and option letter y is removed. Does nothing
-// while another hand-over's conversation is open (settings.DdeLinkOpen).
-void TransferDDE(shell::App& app, const std::string& path);
+// while another hand-over's conversation is open (services.navigator.DdeLinkOpen).
+void TransferDDE(shell::Services& services, shell::Settings& settings, const std::string& path);
 
 // Starts NavigatorExe with the page's URL (or none for an empty path), falling
 // back to "Netscape.exe "; reports a failure of both starts.
-void RunNavigator(shell::App& app, const std::string& path);
+void RunNavigator(shell::Services& services, const shell::Settings& settings,
+                  const std::string& path);
 
 }  // namespace navigator

@@ -1,7 +1,7 @@
 #include "pages/icon.h"
 
-#include "shell/app.h"
 #include "win/atomic_file.h"
+#include "win/env.h"
 #include "win/files.h"
 
 namespace pages {
@@ -40,13 +40,13 @@ constexpr std::array<std::uint8_t, kIconSize> kIcon = {
 
 const std::array<std::uint8_t, kIconSize>& IconPicture() { return kIcon; }
 
-void WriteIconFile(shell::App& app, const std::string& dos_path) {
+void WriteIconFile(const win::Env& env, const std::string& dos_path) {
   win::BinaryFile file;
-  if (file.OpenRead(app.env, dos_path) == 0) return;  // never replaced, whatever it holds
+  if (file.OpenRead(env, dos_path) == 0) return;  // never replaced, whatever it holds
   // Written whole or not at all, and only where no file has appeared
   // meanwhile: a full disk leaves no empty icon that would stay for ever.
   win::AtomicFile icon;
-  if (icon.Create(app.env, dos_path) != 0) return;
+  if (icon.Create(env, dos_path) != 0) return;
   if (icon.Write({reinterpret_cast<const char*>(kIcon.data()), kIcon.size()}) != 0) return;
   (void)icon.Commit(/*replace=*/false);
 }

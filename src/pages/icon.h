@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
-class App;
+namespace win {
+class Env;
 }
 
 namespace pages {
@@ -20,6 +20,6 @@ const std::array<std::uint8_t, kIconSize>& IconPicture();
 
 // Makes sure the icon exists at dos_path: an existing file (whatever it holds)
 // is left alone; a file that cannot be created is silently skipped.
-void WriteIconFile(shell::App& app, const std::string& dos_path);
+void WriteIconFile(const win::Env& env, const std::string& dos_path);
 
 }  // namespace pages

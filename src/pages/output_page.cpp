@@ -1,7 +1,7 @@
 #include "pages/output_page.h"
 
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "win/ascii.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -19,27 +19,46 @@ std::string LowerCasePageName(const std::string& dos_path) {
   return out.substr(0, start) + win::LowerAscii(std::string_view(out).substr(start));
 }
 
-int OpenOutputPageAsNamed(shell::App& app, const std::string& dos_path) {
-  if (app.OutputPage.IsOpen()) app.OutputPage.Close();
-  return app.OutputPage.Rewrite(app.env, dos_path);
+OutputPage::OutputPage(shell::Services& services)
+    : services_(services), file_(std::make_unique<win::TextFile>()) {}
+
+OutputPage::~OutputPage() {
+  if (services_.open_page == file_.get()) services_.open_page = nullptr;
+  // The file's own destructor drops a page that was never closed.
 }
 
-int OpenOutputPage(shell::App& app, const std::string& dos_path) {
-  if (app.OutputPage.IsOpen()) app.OutputPage.Close();
+bool OutputPage::IsOpen() const { return file_->IsOpen(); }
+
+int OutputPage::OpenAsNamed(const std::string& dos_path) {
+  if (file_->IsOpen()) Close();
+  const int rc = file_->Rewrite(services_.env, dos_path);
+  if (rc == 0) services_.open_page = file_.get();
+  return rc;
+}
+
+int OutputPage::Open(const std::string& dos_path) {
+  if (file_->IsOpen()) Close();
   const std::string target = LowerCasePageName(dos_path);
   // A page left under another spelling (copied from a Windows disk, say) takes
   // the lower-case name that the links between the pages use. When the rename
   // fails, the page is rewritten where it lies: the lookup finds it.
-  if (win::FileExists(app.env, dos_path)) (void)win::RenameFile(app.env, dos_path, target);
-  return OpenOutputPageAsNamed(app, target);
+  if (win::FileExists(services_.env, dos_path)) {
+    (void)win::RenameFile(services_.env, dos_path, target);
+  }
+  return OpenAsNamed(target);
 }
 
-void WriteOrFail(shell::App& app, std::string_view text) {
+void OutputPage::Close() {
+  if (services_.open_page == file_.get()) services_.open_page = nullptr;
+  file_->Close();
+}
+
+void OutputPage::WriteOrFail(std::string_view text) {
   try {
-    app.OutputPage.Write(text);
-    app.OutputPage.Flush();
+    file_->Write(text);
+    file_->Flush();
   } catch (const win::IoError&) {
-    shell::FatalBox(app, kWriteFailed);
+    shell::FatalBox(services_, kWriteFailed);
   }
 }
 

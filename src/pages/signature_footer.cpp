@@ -33,8 +33,8 @@ std::string SignatureFooter() {
   return out;
 }
 
-void WriteSignatureFooter(shell::App& app) {
-  for (const std::string& piece : SignatureFooterPieces()) WriteOrFail(app, piece);
+void WriteSignatureFooter(OutputPage& page) {
+  for (const std::string& piece : SignatureFooterPieces()) page.WriteOrFail(piece);
 }
 
 }  // namespace pages

@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
-class App;
-}
-
 namespace pages {
+
+class OutputPage;
 
 // The signature texts.
 std::string_view VersionText();      // " 32, ver. 5.00" + the maker's notice
@@ -23,6 +21,6 @@ std::array<std::string, 4> SignatureFooterPieces();
 // All pieces joined.
 std::string SignatureFooter();
 // Writes the pieces one by one with WriteOrFail.
-void WriteSignatureFooter(shell::App& app);
+void WriteSignatureFooter(OutputPage& page);
 
 }  // namespace pages

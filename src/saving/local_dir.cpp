@@ -5,9 +5,10 @@
 
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/scan_command.h"
-#include "shell/app.h"
+#include "cacheindex/scan_run.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
+#include "shell/services.h"
 #include "win/files.h"
 
 namespace saving {
@@ -21,7 +22,7 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 }  // namespace
 
-std::string FormLocalDir(const shell::App& app, std::string name) {
+std::string FormLocalDir(const shell::Services& services, std::string name) {
   if (shell::Copy(name, 1, 1) == ".") name = kDefaultLocalDirName;
   if (!name.empty() && name.back() == '\\') name.pop_back();
   const size_t folder_end = name.find_last_of("\\/");
@@ -29,13 +30,13 @@ std::string FormLocalDir(const shell::App& app, std::string name) {
   const size_t dot = name.find('.', last);
   if (dot != std::string::npos) name.erase(dot);
   name += ".H";
-  if (shell::Pos("\\", name) == 0) name = app.settings.ProgramDir + name;
+  if (shell::Pos("\\", name) == 0) name = services.ProgramDir + name;
   return name;
 }
 
-void AskForDiskette(shell::App& app, const std::string& local_dir) {
+void AskForDiskette(shell::Services& services, const std::string& local_dir) {
   const std::string drive = shell::Copy(local_dir, 1, 2);
-  if (drive == "A:" || drive == "B:") shell::InfoBox(app, "Insert diskette please !");
+  if (drive == "A:" || drive == "B:") shell::InfoBox(services, "Insert diskette please !");
 }
 
 std::string MegabytesText(int64_t bytes) {
@@ -53,65 +54,66 @@ std::string MegabytesText(int64_t bytes) {
   return text;
 }
 
-int64_t FreeBytesOfDrive(const shell::App& app, const std::string& path) {
+int64_t FreeBytesOfDrive(const shell::Services& services, const std::string& path) {
   if (path.empty() || !IsLetter(path[0])) return -1;
   const char letter = static_cast<char>(path[0] & ~0x20);
-  return app.env.DiskFree(letter);
+  return services.env.DiskFree(letter);
 }
 
 bool LowSpace(int64_t free_bytes, bool all_pages) {
   return free_bytes < kMegabyte || (all_pages && free_bytes < 10 * kMegabyte);
 }
 
-int PrepareLocalDir(shell::App& app, const std::string& path) {
-  const int64_t free_bytes = FreeBytesOfDrive(app, path);
-  if (LowSpace(free_bytes, app.save.SaveAddress == "/")) {
+int PrepareLocalDir(shell::Services& services, cacheindex::ScanRun& run, const std::string& path) {
+  const int64_t free_bytes = FreeBytesOfDrive(services, path);
+  if (LowSpace(free_bytes, run.Save.SaveAddress == "/")) {
     const int answer =
-        shell::QuestionBox(app,
+        shell::QuestionBox(services,
                            "Free disk space " + MegabytesText(free_bytes) +
                                " MBytes\r\n\r\nThere might be too little disk space. Proceed ?",
                            shell::Buttons::YesNo);
     if (answer != shell::IdYes) return cacheindex::kScanDeclined;
   }
-  app.save.KeepExistingFiles = false;
-  if (win::CreateDir(app.env, path) == 0) return 0;
-  if (cacheindex::FileFound(app, path + "\\*.*")) {
+  run.Save.KeepExistingFiles = false;
+  if (win::CreateDir(services.env, path) == 0) return 0;
+  if (cacheindex::FileFound(services.env, path + "\\*.*")) {
     int answer = shell::IdYes;
-    if (!app.settings.RunFlags.O) {
-      answer = shell::QuestionBox(app,
+    if (!run.Flags().O) {
+      answer = shell::QuestionBox(services,
                                   "Delete existing files from localization directory ? \r\n\r\n"
                                   "(if you press No, directory will be used as is)",
                                   shell::Buttons::YesNoCancel);
     }
     if (answer == shell::IdYes) {
-      EraseFiles(app, path + "\\", "*.*");
+      EraseFiles(services, path + "\\", "*.*");
       return 0;
     }
     if (answer == shell::IdNo) {
-      app.save.KeepExistingFiles = true;
+      run.Save.KeepExistingFiles = true;
       return 0;
     }
     return cacheindex::kScanDeclined;
   }
   // Only a directory is there to save into: a plain file of that name would
   // make every copy fail as if the disk were full.
-  const bool there = cacheindex::PathFound(app, path) && win::DirectoryExists(app.env, path);
+  const bool there =
+      cacheindex::PathFound(services.env, path) && win::DirectoryExists(services.env, path);
   return there ? 0 : cacheindex::kScanNoLocalDir;
 }
 
-void EraseFiles(shell::App& app, const std::string& folder, const std::string& mask) {
-  app.wait.SetLine(3, "erasing old files");
+void EraseFiles(shell::Services& services, const std::string& folder, const std::string& mask) {
+  services.wait.SetLine(3, "erasing old files");
   // The names are gathered first, so that erasing never disturbs the listing.
   std::vector<std::string> names;
   win::Finder finder;
   win::SearchRec rec;
   const int attrs = win::faReadOnly | win::faHidden | win::faSysFile | win::faArchive;
-  for (int rc = finder.FindFirst(app.env, folder + mask, attrs, rec); rc == 0;
+  for (int rc = finder.FindFirst(services.env, folder + mask, attrs, rec); rc == 0;
        rc = finder.FindNext(rec)) {
     if ((rec.Attr & (win::faDirectory | win::faVolumeID)) == 0) names.push_back(rec.Name);
   }
   finder.FindClose();
-  for (const std::string& name : names) (void)win::DeleteFile(app.env, folder + name);
+  for (const std::string& name : names) (void)win::DeleteFile(services.env, folder + name);
 }
 
 }  // namespace saving

@@ -6,7 +6,10 @@
 #include <string>
 
 namespace shell {
-class App;
+class Services;
+}
+namespace cacheindex {
+class ScanRun;
 }
 
 namespace saving {
@@ -16,11 +19,11 @@ namespace saving {
 // "." becomes LOCAL; one trailing backslash goes; its last component is cut
 // before its first "." and ".H" is appended (a dot in a folder of the path
 // stays); a name without a backslash lies in ProgramDir.
-std::string FormLocalDir(const shell::App& app, std::string name);
+std::string FormLocalDir(const shell::Services& services, std::string name);
 
 // A local directory on a diskette (beginning with "A:" or "B:") first asks
 // for one: "Insert diskette please !".
-void AskForDiskette(shell::App& app, const std::string& local_dir);
+void AskForDiskette(shell::Services& services, const std::string& local_dir);
 
 // bytes / 1024 / 1024 with exactly three decimals, ties away from zero
 // (65536 gives 0.063, -1 gives -0.000).
@@ -28,7 +31,7 @@ std::string MegabytesText(int64_t bytes);
 
 // Free bytes of the drive named by the first character of path; -1 when that
 // root cannot be asked (no such drive, no drive letter).
-int64_t FreeBytesOfDrive(const shell::App& app, const std::string& path);
+int64_t FreeBytesOfDrive(const shell::Services& services, const std::string& path);
 
 // Whether the free-space question is asked: below 1 MB, or below 10 MB for a
 // save of all pages (the exact byte count is compared).
@@ -38,10 +41,12 @@ bool LowSpace(int64_t free_bytes, bool all_pages);
 // for a directory that already holds files erases them (run letter O or the
 // answer Yes), keeps them (No: KeepExistingFiles) or stops (Cancel). Returns
 // 0, -5 (declined) or -7 (neither created nor there as a directory).
-int PrepareLocalDir(shell::App& app, const std::string& path);
+// Sets run.Save.KeepExistingFiles; run letter O and the save address come from
+// the run.
+int PrepareLocalDir(shell::Services& services, cacheindex::ScanRun& run, const std::string& path);
 
 // Erases every file of folder (ending in a backslash) that matches mask;
 // directories stay, and a file that cannot be erased is left silently.
-void EraseFiles(shell::App& app, const std::string& folder, const std::string& mask);
+void EraseFiles(shell::Services& services, const std::string& folder, const std::string& mask);
 
 }  // namespace saving

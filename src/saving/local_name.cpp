@@ -1,9 +1,10 @@
 #include "saving/local_name.h"
 
+#include "cacheindex/scan_run.h"
 #include "saving/localize_page.h"
-#include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
+#include "shell/services.h"
 #include "shell/strings.h"
 #include "win/ascii.h"
 #include "win/files.h"
@@ -47,8 +48,8 @@ char NextHigh(char c) { return c == '9' ? 'a' : static_cast<char>(c + 1); }
 // listings the look is the listing's. The name a page is moved to while it
 // is rewritten is always taken: a saved file holding it would stop the
 // rewrite of every later page.
-bool Taken(shell::App& app, const std::string& folder, const std::string& name) {
-  return win::EqualNoCase(name, kRewriteTempName) || win::IsFileEntry(app.env, folder + name);
+bool Taken(const shell::Services& services, const std::string& folder, const std::string& name) {
+  return win::EqualNoCase(name, kRewriteTempName) || win::IsFileEntry(services.env, folder + name);
 }
 
 // Position of the first dot of name; one past its end when it has none.
@@ -98,11 +99,12 @@ std::string LocalFileName(std::string_view url, std::string_view letter) {
   return name;
 }
 
-void MakeUniqueName(shell::App& app, std::string& name, std::string_view reserved) {
+void MakeUniqueName(shell::Services& services, const cacheindex::ScanRun& run, std::string& name,
+                    std::string_view reserved) {
   char high = '0';
   char low = 'a';
-  const std::string folder = app.save.LocalDir + "\\";
-  while (high <= 'z' && (win::EqualNoCase(name, reserved) || Taken(app, folder, name))) {
+  const std::string folder = run.Save.LocalDir + "\\";
+  while (high <= 'z' && (win::EqualNoCase(name, reserved) || Taken(services, folder, name))) {
     if (high == '0' && low == 'a') {
       long dot = DotOf(name);
       if (dot >= 8) shell::Delete(name, 7, dot - 7);
@@ -119,7 +121,8 @@ void MakeUniqueName(shell::App& app, std::string& name, std::string_view reserve
       low = 'b';
     }
   }
-  if (high > 'z') shell::FatalBox(app, "Duplicate file names (too many files in local directory)");
+  if (high > 'z')
+    shell::FatalBox(services, "Duplicate file names (too many files in local directory)");
 }
 
 }  // namespace saving

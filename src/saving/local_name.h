@@ -6,7 +6,10 @@
 #include <string_view>
 
 namespace shell {
-class App;
+class Services;
+}
+namespace cacheindex {
+class ScanRun;
 }
 
 namespace saving {
@@ -20,12 +23,13 @@ namespace saving {
 // dot and holds no path separator.
 std::string LocalFileName(std::string_view url, std::string_view letter);
 
-// Changes name until no file of that name exists in app.save.LocalDir: the
+// Changes name until no file of that name exists in run.Save.LocalDir: the
 // part before the dot is cut to 6 characters and followed by 0b, 0c ... 0z,
 // 1b ... zz in turn. When all 900 are taken the program ends with the fatal
 // box "Duplicate file names (too many files in local directory)". A name
 // equal to reserved but for case counts as taken too: the save index page
 // holds its name before its file is put in place.
-void MakeUniqueName(shell::App& app, std::string& name, std::string_view reserved = {});
+void MakeUniqueName(shell::Services& services, const cacheindex::ScanRun& run, std::string& name,
+                    std::string_view reserved = {});
 
 }  // namespace saving

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "cacheindex/index_table.h"
+#include "cacheindex/scan_run.h"
 #include "saving/save_set.h"
 #include "saving/transfer.h"
 #include "saving/web_address.h"
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "win/errors.h"
 #include "win/files.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 constexpr std::string_view kIndexPage = "index.html";
 
-void TraceLine(shell::App& app, const std::string& text) {
-  if (app.settings.TraceMode) app.trace.Line(text);
+void TraceLine(shell::Services& services, const cacheindex::ScanRun& run, const std::string& text) {
+  if (run.TraceMode()) services.trace.Line(text);
 }
 
 // The entries a resolved link may stand for, in table order: those of its
@@ -43,8 +44,9 @@ std::span<const int> Candidates(const SaveSet& set, const std::string& resolved,
 }  // namespace
 
 LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::string& resolved) {
-  shell::App& app = set.app;
-  const shell::RunFlagSet& f = app.settings.RunFlags;
+  shell::Services& services = set.services;
+  cacheindex::ScanRun& run = set.run;
+  const shell::RunFlagSet& f = run.Flags();
   std::vector<int> merged;
   for (int j : Candidates(set, resolved, merged)) {
     cacheindex::IndexEntry& entry = set.table[j];
@@ -56,13 +58,13 @@ LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::str
     }
     if (entry.save_state == "?") continue;
     const std::string_view name = entry.save_state.view().substr(1);
-    if (app.settings.TraceMode) {  // the lines are not even formed otherwise
-      TraceLine(app, "SEARCH URL =" + entry.address.str());
-      TraceLine(app, "FILE STRING=" + link + "=  REPLACED TO=>" + std::string(name));
+    if (run.TraceMode()) {  // the lines are not even formed otherwise
+      TraceLine(services, run, "SEARCH URL =" + entry.address.str());
+      TraceLine(services, run, "FILE STRING=" + link + "=  REPLACED TO=>" + std::string(name));
     }
     return {LinkChange::kLocal, LocalNameLink(name)};
   }
-  if (app.settings.TraceMode) TraceLine(app, "   NOT swaped=" + resolved);
+  if (run.TraceMode()) TraceLine(services, run, "   NOT swaped=" + resolved);
   if (f.K) {
     std::string web = WorkingLink(set.table[e].address.view(), link);
     if (!web.empty()) return {LinkChange::kReplace, std::move(web)};
@@ -71,26 +73,27 @@ LinkChange SwapLink(SaveSet& set, int e, const std::string& link, const std::str
 }
 
 void LocalizePage(SaveSet& set, int e) {
-  shell::App& app = set.app;
+  shell::Services& services = set.services;
+  cacheindex::ScanRun& run = set.run;
   cacheindex::IndexEntry& entry = set.table[e];
   const PageAddress address = PageAddressOf(entry.address.view());
-  TraceLine(app,
+  TraceLine(services, run,
             "\r\nADDRESS    =" + address.url + " *****  FILE=" + entry.save_state.str() + " *****");
-  TraceLine(app, "PAGEPATH   =" + address.page_path);
-  TraceLine(app, "PAGESERVER =" + address.server);
+  TraceLine(services, run, "PAGEPATH   =" + address.page_path);
+  TraceLine(services, run, "PAGESERVER =" + address.server);
   const std::string name = entry.save_state.str().substr(1);
-  const std::string local = app.save.LocalDir + "\\" + name;
-  const std::string temp = app.save.LocalDir + "\\" + kRewriteTempName;
-  if (win::RenameFile(app.env, local, temp) != 0) {
-    shell::FatalBox(app, "\r\nERROR: Local file not accessible : " + local);
+  const std::string local = run.Save.LocalDir + "\\" + name;
+  const std::string temp = run.Save.LocalDir + "\\" + kRewriteTempName;
+  if (win::RenameFile(services.env, local, temp) != 0) {
+    shell::FatalBox(services, "\r\nERROR: Local file not accessible : " + local);
   }
   win::BinaryFile in;
-  if (int rc = in.OpenRead(app.env, temp)) throw win::IoError(rc);
+  if (int rc = in.OpenRead(services.env, temp)) throw win::IoError(rc);
   const bool read_only = in.ReadOnlyWhenOpened();
   win::BinaryFile out;
   // The name was just moved aside: whatever holds it now is not the page.
-  if (out.CreateNew(app.env, local) != 0)
-    shell::FatalBox(app, "Unable to write localized file: " + local);
+  if (out.CreateNew(services.env, local) != 0)
+    shell::FatalBox(services, "Unable to write localized file: " + local);
   entry.save_state = "*" + name;
   // The page streams through: a block read, its chunks rewritten, the
   // rewritten bytes written a block at a time. A read or write error aborts
@@ -105,7 +108,7 @@ void LocalizePage(SaveSet& set, int e) {
       return got;
     });
     RewritePageLinks(
-        reader, address, app.settings.RunFlags.A,
+        reader, address, run.Flags().A,
         [&](const std::string& link, const std::string& resolved) {
           return SwapLink(set, e, link, resolved);
         },
@@ -117,16 +120,16 @@ void LocalizePage(SaveSet& set, int e) {
         });
   } catch (...) {
     out.Close();
-    (void)win::DeleteFile(app.env, local);
+    (void)win::DeleteFile(services.env, local);
     throw;
   }
   in.Close();
   out.Close();
   // The page as read just now: its open showed what DeleteFile would look for.
-  (void)win::DeleteSeenFile(app.env, temp, read_only);
-  if (app.settings.TraceMode) {
-    app.trace.Write("...Page finished, press Enter ...");
-    app.trace.WaitForLine();
+  (void)win::DeleteSeenFile(services.env, temp, read_only);
+  if (run.TraceMode()) {
+    services.trace.Write("...Page finished, press Enter ...");
+    services.trace.WaitForLine();
   }
 }
 

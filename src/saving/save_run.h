@@ -8,11 +8,12 @@
 #include <string_view>
 
 namespace shell {
-class App;
+class Services;
 }
 
 namespace cacheindex {
 class IndexTable;
+class ScanRun;
 struct IndexLineState;
 }  // namespace cacheindex
 
@@ -28,19 +29,24 @@ inline constexpr const char* kFirstSaveIndexName = "_INDEX0a.HTM";
 bool MatchSaveAddress(std::string_view address, std::string_view url);
 
 // Runs the save run over the table; returns TransferredFiles.
-int SaveRun(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLineState& lines);
+// The run's values (LocalDir, the counts, SaveIndexName) are kept in
+// run.Save.
+int SaveRun(shell::Services& services, cacheindex::ScanRun& run, cacheindex::IndexTable& table,
+            cacheindex::IndexLineState& lines);
 
 // The erase passes of a move (run letter M) or delete (J): the cache files of
 // the saved entries, of the failed ones with J, and of the unsaved entries
 // the save address selects; with J afterwards the local copies. The first
 // deletion that fails ends a pass.
-void EraseFromCache(shell::App& app, cacheindex::IndexTable& table);
-void EraseLocalCopies(shell::App& app, cacheindex::IndexTable& table);
+void EraseFromCache(shell::Services& services, cacheindex::ScanRun& run,
+                    cacheindex::IndexTable& table);
+void EraseLocalCopies(shell::Services& services, const cacheindex::ScanRun& run,
+                      cacheindex::IndexTable& table);
 
-// The save index page's header (opening LocalDir\SaveIndexName as the output
+// The save index page's header (opening LocalDir\SaveIndexName as the run's
 // page, writing the icon and, with run letter B, copying the background
 // picture) and its footer with the counts (closing the page).
-void WriteSaveIndexHeader(shell::App& app);
-void WriteSaveIndexFooter(shell::App& app, int matched_pages, int localized_pages);
+void WriteSaveIndexHeader(shell::Services& services, cacheindex::ScanRun& run);
+void WriteSaveIndexFooter(cacheindex::ScanRun& run, int matched_pages, int localized_pages);
 
 }  // namespace saving

@@ -8,10 +8,11 @@
 
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/index_table.h"
+#include "cacheindex/scan_run.h"
 #include "pages/page_links.h"
 #include "saving/link_rewrite.h"
 #include "saving/transfer.h"
-#include "shell/app.h"
+#include "shell/services.h"
 
 namespace saving {
 
@@ -21,8 +22,9 @@ uint64_t HashOf(std::string_view url) { return std::hash<std::string_view>{}(url
 
 }  // namespace
 
-SaveSet::SaveSet(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLineState& lines)
-    : app(app), table(table), lines(lines), lowest_new_page_(INT_MAX) {
+SaveSet::SaveSet(shell::Services& services, cacheindex::ScanRun& run, cacheindex::IndexTable& table,
+                 cacheindex::IndexLineState& lines)
+    : services(services), run(run), table(table), lines(lines), lowest_new_page_(INT_MAX) {
   // The entries ordered by hash, URL and number: those of one URL stand
   // together, in table order.
   const int count = table.Count();
@@ -67,7 +69,7 @@ std::span<const int> SaveSet::WithUrl(std::string_view url) const {
 
 void SaveSet::Transfer(int i) {
   head_of_ = 0;
-  TransferEntry(app, table, i, &head_);
+  TransferEntry(services, run, table, i, &head_);
   const cacheindex::IndexEntry& e = table[i];
   if (!e.save_state.view().starts_with("-")) return;
   head_of_ = i;
@@ -83,14 +85,14 @@ int SaveSet::TakeLowestNewPage() {
 void SaveSet::WriteIndexLine(int i) {
   const cacheindex::IndexEntry& e = table[i];
   std::optional<int32_t> known;
-  if (app.settings.SortMode == 2) known = e.date;
+  if (run.Letters.SortMode == 2) known = e.date;
   const std::string local = e.save_state.str().substr(1);
   // The saved copy beside the page; with host links by its host file URL.
-  const std::string link = app.settings.RunFlags.Q
-                               ? pages::PageLinks(app.env, app.save.LocalDir + "\\").Relative(local)
-                               : LocalNameLink(local);
-  cacheindex::WriteIndexLine(app, lines, e.name.str(), e.type_letter.view(), link, e.address.str(),
-                             known, i == head_of_ ? &head_ : nullptr);
+  const std::string link =
+      run.Flags().Q ? pages::PageLinks(services.env, run.Save.LocalDir + "\\").Relative(local)
+                    : LocalNameLink(local);
+  cacheindex::WriteIndexLine(services, run, lines, e.name.str(), e.type_letter.view(), link,
+                             e.address.str(), known, i == head_of_ ? &head_ : nullptr);
 }
 
 }  // namespace saving

@@ -1,4 +1,4 @@
-// What one save run works on: the program, the filled index table with the
+// What one save run works on: the services and the run, the filled index table with the
 // entries' SaveState, the index line state of the save index page, and an
 // index of the entries by URL, so that a link finds the first entry of its URL
 // in table order without a walk through the whole table.
@@ -11,11 +11,12 @@
 #include <vector>
 
 namespace shell {
-class App;
+class Services;
 }
 
 namespace cacheindex {
 class IndexTable;
+class ScanRun;
 struct IndexLineState;
 }  // namespace cacheindex
 
@@ -23,9 +24,11 @@ namespace saving {
 
 class SaveSet {
  public:
-  SaveSet(shell::App& app, cacheindex::IndexTable& table, cacheindex::IndexLineState& lines);
+  SaveSet(shell::Services& services, cacheindex::ScanRun& run, cacheindex::IndexTable& table,
+          cacheindex::IndexLineState& lines);
 
-  shell::App& app;
+  shell::Services& services;
+  cacheindex::ScanRun& run;
   cacheindex::IndexTable& table;
   cacheindex::IndexLineState& lines;
 

@@ -5,17 +5,20 @@
 #include <string>
 
 namespace shell {
-class App;
-}
+class Services;
+struct RunLetters;
+}  // namespace shell
 
 namespace saving {
 
-// Parses letters as a run's letters (run letter T on), then writes
-// ProgramDir + "SAVED.HTM": for each "*.H" entry its name and the save index
-// pages found under the letters a to y, up to the first that cannot be read,
-// linked to by the folder's name as LocalNameLink writes it.
+// Writes ProgramDir + "SAVED.HTM" with the run's letters (run letter T on):
+// for each "*.H" entry its name and the save index pages found under the
+// letters a to y in last_index_name (the index page name of the program's
+// last save run; the first index name before any), up to the first that
+// cannot be read, linked to by the folder's name as LocalNameLink writes it.
 // Ends the program with "Unable to write : SAVED.HTM" when the page cannot be
 // created.
-void BuildSavedPage(shell::App& app, const std::string& letters);
+void BuildSavedPage(shell::Services& services, const shell::RunLetters& letters,
+                    const std::string& last_index_name);
 
 }  // namespace saving

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "cacheindex/index_table.h"
+#include "cacheindex/scan_run.h"
 #include "saving/local_name.h"
-#include "shell/app.h"
 #include "shell/messages.h"
+#include "shell/services.h"
 #include "win/files.h"
 
 namespace saving {
@@ -14,8 +15,8 @@ namespace {
 
 constexpr long kBlockSize = 16384;
 
-void Trace(shell::App& app, const std::string& text) {
-  if (app.settings.TraceMode) app.trace.Write(text);
+void Trace(shell::Services& services, const cacheindex::ScanRun& run, const std::string& text) {
+  if (run.TraceMode()) services.trace.Write(text);
 }
 
 // The URL right-aligned in a field of 50 characters; longer URLs whole.
@@ -25,14 +26,14 @@ std::string RightAligned(const std::string& url) {
 
 }  // namespace
 
-int BlockCopy(shell::App& app, const std::string& source, const std::string& destination,
-              CopyTarget target, std::string* head) {
-  if (app.settings.TraceMode) Trace(app, "\r\n" + source + " -copy-> " + destination + "\r\n");
+int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::string& source,
+              const std::string& destination, CopyTarget target, std::string* head) {
+  if (run.TraceMode()) Trace(services, run, "\r\n" + source + " -copy-> " + destination + "\r\n");
   win::BinaryFile in;
-  if (in.OpenRead(app.env, source) != 0) return kCopySourceFailed;
+  if (in.OpenRead(services.env, source) != 0) return kCopySourceFailed;
   win::BinaryFile out;
-  const int created = target == CopyTarget::kNewName ? out.CreateNew(app.env, destination)
-                                                     : out.Create(app.env, destination);
+  const int created = target == CopyTarget::kNewName ? out.CreateNew(services.env, destination)
+                                                     : out.Create(services.env, destination);
   if (created != 0) {
     in.Close();
     return kCopyDestinationFailed;
@@ -54,12 +55,12 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
     if (put != got) {
       // The bytes of the block that did reach the file still count.
       const int64_t size = out.Size();
-      if (size > written) app.save.TransferredBytes += static_cast<long>(size - written);
+      if (size > written) run.Save.TransferredBytes += static_cast<long>(size - written);
       code = kCopyDestinationFailed;
       break;
     }
     written += put;
-    app.save.TransferredBytes += put;
+    run.Save.TransferredBytes += put;
     // A short block is the end of the file: no read is needed to tell.
     if (got < kBlockSize) break;
   }
@@ -73,34 +74,36 @@ bool CacheNameStaysInCache(const std::string& name) {
   return name.find_first_of("\\/:") == std::string::npos;
 }
 
-void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i, std::string* head) {
+void TransferEntry(shell::Services& services, cacheindex::ScanRun& run,
+                   cacheindex::IndexTable& table, int i, std::string* head) {
   cacheindex::IndexEntry& entry = table[i];
   std::string name = LocalFileName(entry.address.view(), entry.type_letter.view());
-  if (app.settings.TraceMode) {  // the line is not even formed otherwise
-    Trace(app, "\r\n[" + entry.type_letter.str() + "]" + RightAligned(entry.address.str()) +
-                   " ---> " + name + " ");
+  if (run.TraceMode()) {  // the line is not even formed otherwise
+    Trace(services, run,
+          "\r\n[" + entry.type_letter.str() + "]" + RightAligned(entry.address.str()) + " ---> " +
+              name + " ");
   }
   // The run's save index page is written under its name only at the end.
-  MakeUniqueName(app, name, app.save.SaveIndexName);
+  MakeUniqueName(services, run, name, run.Save.SaveIndexName);
   const std::string cache_name = entry.name.str();
   int code = kCopySourceFailed;
   if (CacheNameStaysInCache(cache_name)) {
     // The name was just made unique: nothing, a planted link least of all,
     // may hold it.
-    code = BlockCopy(app, app.settings.NavigatorDir + "CACHE\\" + cache_name,
-                     app.save.LocalDir + "\\" + name, CopyTarget::kNewName, head);
+    code = BlockCopy(services, run, run.NavigatorDir + "CACHE\\" + cache_name,
+                     run.Save.LocalDir + "\\" + name, CopyTarget::kNewName, head);
   }
   if (code == kCopyDone) {
     entry.save_state = "-" + name;
-    ++app.save.TransferredFiles;
-    Trace(app, std::string(1, '\x10'));
+    ++run.Save.TransferredFiles;
+    Trace(services, run, std::string(1, '\x10'));
     return;
   }
   entry.save_state = "?";
   if (code == kCopyDestinationFailed) {
-    shell::FatalBox(app, "Unable to write file: " + name + "\r\n\r\nDisk full ?");
+    shell::FatalBox(services, "Unable to write file: " + name + "\r\n\r\nDisk full ?");
   }
-  Trace(app, "\r\nERROR in transfer: " + cache_name + "\x07\r\n");
+  Trace(services, run, "\r\nERROR in transfer: " + cache_name + "\x07\r\n");
 }
 
 }  // namespace saving

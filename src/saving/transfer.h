@@ -5,12 +5,13 @@
 #include <string>
 
 namespace shell {
-class App;
+class Services;
 }
 
 namespace cacheindex {
 class IndexTable;
-}
+class ScanRun;
+}  // namespace cacheindex
 
 namespace saving {
 
@@ -27,12 +28,13 @@ enum CopyCode : int {
 enum class CopyTarget { kReplace, kNewName };
 
 // Copies source to destination in blocks of 16384 bytes, adding the bytes
-// written (a partly written block included) to app.save.TransferredBytes. A
+// written (a partly written block included) to run.Save.TransferredBytes. A
 // destination left partly written by a failure stays. head, when given,
 // receives the first block read (the start of the file, all of it when it is
 // shorter than a block).
-int BlockCopy(shell::App& app, const std::string& source, const std::string& destination,
-              CopyTarget target = CopyTarget::kReplace, std::string* head = nullptr);
+int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::string& source,
+              const std::string& destination, CopyTarget target = CopyTarget::kReplace,
+              std::string* head = nullptr);
 
 // True when a cache file name names a file inside the cache folder: no path
 // separator, no drive colon, not "." or "..". Other names are neither read nor
@@ -40,12 +42,12 @@ int BlockCopy(shell::App& app, const std::string& source, const std::string& des
 bool CacheNameStaysInCache(const std::string& name);
 
 // Names entry i (LocalFileName, MakeUniqueName), copies its cache file into
-// app.save.LocalDir and records the result in its SaveState: "-" + the local
+// run.Save.LocalDir and records the result in its SaveState: "-" + the local
 // name and one more TransferredFiles, or "?" when the cache file cannot be
 // read. A destination that cannot be written ends the program with the
 // fatal box "Unable to write file: NAME\r\n\r\nDisk full ?". head, when
 // given, receives the start of the cache file copied (see BlockCopy).
-void TransferEntry(shell::App& app, cacheindex::IndexTable& table, int i,
-                   std::string* head = nullptr);
+void TransferEntry(shell::Services& services, cacheindex::ScanRun& run,
+                   cacheindex::IndexTable& table, int i, std::string* head = nullptr);
 
 }  // namespace saving

@@ -2,42 +2,44 @@
 
 #include <exception>
 
-#include "shell/app.h"
+#include "shell/services.h"
+#include "win/env.h"
 #include "win/errors.h"
+#include "win/text_file.h"
 
 namespace shell {
 
-void FatalBox(App& app, const std::string& text) {
+void FatalBox(Services& services, const std::string& text) {
   // The page being written is dropped: its temporary goes, the old page stays.
-  app.OutputPage.Discard();
+  if (services.open_page != nullptr) services.open_page->Discard();
   if (!text.empty()) {
-    app.ui.MessageBeep(Beep::Error);
-    app.ui.MessageBox(text, kFatalCaption, Icon::Error, Buttons::Ok);
+    services.ui.MessageBeep(Beep::Error);
+    services.ui.MessageBox(text, kFatalCaption, Icon::Error, Buttons::Ok);
   }
-  std::string dir = app.settings.ProgramDir;
+  std::string dir = services.ProgramDir;
   if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
-  if (!dir.empty()) app.env.ChDir(dir);  // a failure is ignored
-  if (app.terminate) app.terminate(1);
+  if (!dir.empty()) services.env.ChDir(dir);  // a failure is ignored
+  if (services.terminate) services.terminate(1);
   // Unwinds to the front end's main, which ends with the code: what is open
   // is closed by its destructor on the way (a temporary file goes).
   throw ProgramEnded{1};
 }
 
-void ErrorBox(App& app, const std::string& text) {
-  ++app.ErrorReports;
-  app.ui.MessageBeep(Beep::Warning);
-  app.ui.MessageBox(text, kErrorCaption, Icon::Warning, Buttons::Ok);
+void ErrorBox(Services& services, const std::string& text) {
+  ++services.ErrorReports;
+  services.ui.MessageBeep(Beep::Warning);
+  services.ui.MessageBox(text, kErrorCaption, Icon::Warning, Buttons::Ok);
 }
 
-void InfoBox(App& app, const std::string& text) {
-  app.ui.MessageBox(text, kInfoCaption, Icon::Information, Buttons::Ok);
+void InfoBox(Services& services, const std::string& text) {
+  services.ui.MessageBox(text, kInfoCaption, Icon::Information, Buttons::Ok);
 }
 
-int QuestionBox(App& app, const std::string& text, Buttons buttons) {
-  return app.ui.MessageBox(text, kQuestionCaption, Icon::Question, buttons);
+int QuestionBox(Services& services, const std::string& text, Buttons buttons) {
+  return services.ui.MessageBox(text, kQuestionCaption, Icon::Question, buttons);
 }
 
-void RunCommand(App& app, const std::function<void()>& command) {
+void RunCommand(Services& services, const std::function<void()>& command) {
   std::string message;
   try {
     command();
@@ -50,9 +52,9 @@ void RunCommand(App& app, const std::function<void()>& command) {
     // Any other failure of a command is shown the same way, with its own text.
     message = e.what();
   }
-  app.wait.Close();
-  ++app.ErrorReports;
-  app.ui.MessageBox(message, kAppTitle, Icon::Error, Buttons::Ok);
+  services.wait.Close();
+  ++services.ErrorReports;
+  services.ui.MessageBox(message, kAppTitle, Icon::Error, Buttons::Ok);
 }
 
 }  // namespace shell

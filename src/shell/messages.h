@@ -9,7 +9,7 @@
 
 namespace shell {
 
-class App;
+class Services;
 
 inline constexpr const char* kFatalCaption = "Surfkeep ERROR";
 inline constexpr const char* kErrorCaption = "Surfkeep Error";
@@ -18,21 +18,21 @@ inline constexpr const char* kQuestionCaption = "Surfkeep Question";
 inline constexpr const char* kAppTitle = "Surfkeep";
 
 // Error beep and box (unless text is empty), change to ProgramDir, then the
-// program ends with exit code 1: app.terminate is told, and ProgramEnded{1}
-// unwinds to the front end's main. A page still being written is dropped, so
-// the old one stays as it was.
-[[noreturn]] void FatalBox(App& app, const std::string& text);
-// Warning beep and box; counted in app.ErrorReports.
-void ErrorBox(App& app, const std::string& text);
-void InfoBox(App& app, const std::string& text);
+// program ends with exit code 1: services.terminate is told, and
+// ProgramEnded{1} unwinds to the front end's main. A page still being written
+// is dropped, so the old one stays as it was.
+[[noreturn]] void FatalBox(Services& services, const std::string& text);
+// Warning beep and box; counted in services.ErrorReports.
+void ErrorBox(Services& services, const std::string& text);
+void InfoBox(Services& services, const std::string& text);
 // buttons is Buttons::YesNo or Buttons::YesNoCancel; returns IdYes, IdNo or IdCancel.
-int QuestionBox(App& app, const std::string& text, Buttons buttons);
+int QuestionBox(Services& services, const std::string& text, Buttons buttons);
 
 // Runs one command the way the application's message loop runs a handler: an
 // I/O error that escapes it is shown in a box ("I/O error " and the number,
 // caption "Surfkeep"), any other exception with its own text; the progress
 // window is taken away, and the program goes on (the box counts in
-// app.ErrorReports). ProgramEnded passes through.
-void RunCommand(App& app, const std::function<void()>& command);
+// services.ErrorReports). ProgramEnded passes through.
+void RunCommand(Services& services, const std::function<void()>& command);
 
 }  // namespace shell

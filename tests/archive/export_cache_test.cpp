@@ -80,7 +80,7 @@ class ExportTest : public ::testing::Test {
     request.out = (out_dir / name).string();
     request.listed = listed;
     request.exact = exact;
-    return ExportCache(w.app, letters, request);
+    return ExportCache(w.app, w.app.settings, w.app.cmdline, letters, request);
   }
 };
 
@@ -148,7 +148,7 @@ TEST_F(ExportTest, APackageHoldsTheWarcStoredItsIndexPagesAndDescription) {
   ArchiveRequest request;
   request.out = (out_dir / "cache.wacz").string();
   w.app.settings.OptionString = "hfgtasnb";
-  ArchiveCommand(w.app, "hfgtasnb", request);
+  ArchiveCommand(w.app, w.app.settings, w.app.cmdline, "hfgtasnb", request);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text,
             "3 documents archived, 1 without a cache file.\r\n\r\n" + request.out);
@@ -198,7 +198,7 @@ TEST_F(ExportTest, APackageHoldsTheWarcStoredItsIndexPagesAndDescription) {
   const std::string first = Slurp(request.out);
   setenv("TZ", "America/New_York", 1);
   tzset();
-  ArchiveCommand(w.app, "hfgtasnb", request);
+  ArchiveCommand(w.app, w.app.settings, w.app.cmdline, "hfgtasnb", request);
   unsetenv("TZ");
   tzset();
   EXPECT_EQ(Slurp(request.out), first);
@@ -210,7 +210,7 @@ TEST_F(ExportTest, AFullDiskLeavesNoArchiveAndReportsAnError) {
   request.out = (out_dir / "full.wacz").string();
   {
     testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 1000);
-    ArchiveCommand(w.app, "hfgtasnb", request);
+    ArchiveCommand(w.app, w.app.settings, w.app.cmdline, "hfgtasnb", request);
   }
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
@@ -248,10 +248,10 @@ TEST_F(ExportTest, MissingInputAndUnwritableOutputAreErrors) {
   w.WriteNavigator(Mixed());
   ArchiveRequest request;
   request.out = (out_dir / "missing" / "x.warc.gz").string();
-  r = ExportCache(w.app, "hgtasnb", request);
+  r = ExportCache(w.app, w.app.settings, w.app.cmdline, "hgtasnb", request);
   EXPECT_NE(r.error.find("Unable to write the web archive"), std::string::npos);
   request.out = (out_dir / "x.zip").string();
-  EXPECT_NE(ExportCache(w.app, "h", request).error, "");
+  EXPECT_NE(ExportCache(w.app, w.app.settings, w.app.cmdline, "h", request).error, "");
   EXPECT_TRUE(fs::is_empty(out_dir));
 }
 

@@ -40,7 +40,7 @@ const std::string kSmallNavigatorFile =
 TEST(BuildBookmarkListTest, DefaultOptionsWriteTheWholePage) {
   ListWorld w;
   w.WriteBookmarks(kSmallNavigatorFile);
-  EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), 2);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")), 2);
   EXPECT_EQ(w.List(),
             "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n" +
                 ExpectedHeader(std::string("<BODY ") + kLinkAttributes + ">\r\n") +
@@ -75,7 +75,7 @@ TEST(BuildBookmarkListTest, ArgumentOneAndTheRunLettersShapeTheHeader) {
     ListWorld w;
     w.app.cmdline.args[0] = c.arg1;
     w.WriteBookmarks("<TITLE>t</TITLE>");
-    EXPECT_EQ(BuildBookmarkList(w.app, c.options), 0);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, c.options)), 0);
     EXPECT_EQ(w.List(), ExpectedHeader(c.body_tag) + "<TITLE>t * </TITLE>\r\n" + ExpectedFooter(0))
         << c.options;
   }
@@ -84,30 +84,32 @@ TEST(BuildBookmarkListTest, ArgumentOneAndTheRunLettersShapeTheHeader) {
 TEST(BuildBookmarkListTest, EmptyFileGivesOneEmptyLineAndTheFooter) {
   ListWorld w;
   w.WriteBookmarks("");
-  EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), 0);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")), 0);
   EXPECT_EQ(w.List(), "\r\n" + ExpectedFooter(0));
 }
 
 TEST(BuildBookmarkListTest, TwoTitleLinesGetTheHeaderTwiceNoTitleNone) {
   ListWorld w;
   w.WriteBookmarks("<TITLE>a</TITLE>\r<TITLE>b</TITLE>");
-  BuildBookmarkList(w.app, "");
+  BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, ""));
   EXPECT_EQ(w.List(), ExpectedHeader() + "<TITLE>a * </TITLE>\r\n" + ExpectedHeader() +
                           "<TITLE>b * </TITLE>\r\n" + ExpectedFooter(0));
   w.WriteBookmarks("<H1>no title</H1>");
-  BuildBookmarkList(w.app, "");
+  BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, ""));
   EXPECT_EQ(w.List(), "<H1>no title</H1>\r\n\r\n<HR size=5 width=100%>\r\n" + ExpectedFooter(0));
 }
 
 TEST(BuildBookmarkListTest, RunValuesStayOutOfTheSettings) {
   ListWorld w;
-  w.app.settings.NavigatorDir = "X:\\KEPT\\";
-  w.app.settings.RunLetters = "KEPT";
+  w.app.settings.OptionString = "KEPT";
+  const shell::Settings before = w.app.settings;
   w.WriteBookmarks("");
-  BuildBookmarkList(w.app, "hfgtasnb");
-  EXPECT_EQ(w.app.settings.NavigatorDir, "X:\\KEPT\\");
-  EXPECT_EQ(w.app.settings.RunLetters, "KEPT");
-  EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb"));
+  EXPECT_EQ(w.app.settings.FatPath, before.FatPath);
+  EXPECT_EQ(w.app.settings.BookmarkFile, before.BookmarkFile);
+  EXPECT_EQ(w.app.settings.OptionString, "KEPT");
+  EXPECT_EQ(w.app.settings.OptionsChanged, before.OptionsChanged);
+  EXPECT_EQ(w.app.open_page, nullptr);
 }
 
 TEST(BuildBookmarkListTest, BookmarkFileComesFromSettingOrArgumentTwo) {
@@ -115,18 +117,18 @@ TEST(BuildBookmarkListTest, BookmarkFileComesFromSettingOrArgumentTwo) {
   {
     ListWorld w;
     w.app.settings.BookmarkFile = "C:\\OTHER\\mine.htm";
-    EXPECT_EQ(BuildBookmarkList(w.app, "ht"), -3);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "ht")), -3);
     w.WriteFile("C:\\OTHER\\MINE.HTM", line);  // found whatever the spelling
-    EXPECT_EQ(BuildBookmarkList(w.app, "ht"), 1);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "ht")), 1);
   }
   {
     ListWorld w;
     w.app.cmdline.args[1] = "C:\\Users\\Joe";
     w.WriteFile("C:\\Users\\Joe\\BOOKMARK.HTM", line + "\r" + line);
-    EXPECT_EQ(BuildBookmarkList(w.app, "ht"), 2);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "ht")), 2);
     // Its cookie link names that folder as given.
     w.WriteFile("C:\\Users\\Joe\\BOOKMARK.HTM", "<TITLE>t</TITLE>");
-    BuildBookmarkList(w.app, "");
+    BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, ""));
     EXPECT_NE(w.List().find("file:///C|/Users/Joe/cookies.txt"), std::string::npos);
   }
 }
@@ -134,13 +136,13 @@ TEST(BuildBookmarkListTest, BookmarkFileComesFromSettingOrArgumentTwo) {
 TEST(BuildBookmarkListTest, ListIsWrittenUnderTheLowerCaseNameTheLinksUse) {
   ListWorld w;
   w.WriteBookmarks("x");
-  BuildBookmarkList(w.app, "");
+  BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, ""));
   EXPECT_TRUE(std::filesystem::exists(w.prefix() / "drive_c" / "SURFKEEP" / "booklist.htm"));
 
   ListWorld v;
   v.WriteBookmarks("x");
   v.WriteFile("C:\\SURFKEEP\\BookList.Htm", "old");
-  BuildBookmarkList(v.app, "");
+  BuildBookmarkList(v.app, bookmarks_test::ListRunOf(v.app, ""));
   // An old list in another spelling is replaced under the lower-case name.
   EXPECT_FALSE(std::filesystem::exists(v.prefix() / "drive_c" / "SURFKEEP" / "BookList.Htm"));
   EXPECT_TRUE(std::filesystem::exists(v.prefix() / "drive_c" / "SURFKEEP" / "booklist.htm"));
@@ -152,29 +154,33 @@ TEST(BuildBookmarkListTest, FailuresBeforeTheLinePass) {
     // Missing bookmark file: -3, an existing list is not touched.
     ListWorld w;
     w.WriteFile(ListWorld::kListPath, "previous list");
-    EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), bookmarks::kInputNotFound);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")),
+              bookmarks::kInputNotFound);
     EXPECT_EQ(w.List(), "previous list");
   }
   {
     // A folder in the bookmark file's place cannot be opened either.
     ListWorld w;
     std::filesystem::create_directories(w.Host(ListWorld::kBookmarkPath));
-    EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), bookmarks::kInputNotFound);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")),
+              bookmarks::kInputNotFound);
   }
   {
     // A FatPath without "CACHE": BOOKMARK.HTM in the root of the current drive.
     ListWorld w;
     w.app.settings.FatPath = "C:\\NETSCAPE\\FAT.DB";
-    EXPECT_EQ(BuildBookmarkList(w.app, ""), bookmarks::kInputNotFound);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "")),
+              bookmarks::kInputNotFound);
     w.WriteFile("C:\\BOOKMARK.HTM", "");
-    EXPECT_EQ(BuildBookmarkList(w.app, ""), 0);
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "")), 0);
   }
   {
     // The list file cannot be created: -2.
     ListWorld w;
     w.WriteBookmarks(kSmallNavigatorFile);
-    w.app.settings.ProgramDir = "C:\\MISSING\\";
-    EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), bookmarks::kOutputNotWritable);
+    w.app.ProgramDir = "C:\\MISSING\\";
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")),
+              bookmarks::kOutputNotWritable);
     EXPECT_FALSE(w.Exists("C:\\MISSING"));
   }
 }
@@ -185,20 +191,20 @@ TEST(BuildBookmarkListTest, TraceLinesWithExclamationMark) {
   w.app.trace.SetOutput(captured.file());
   w.app.cmdline.args[0] = "!";
   w.WriteBookmarks(kSmallNavigatorFile);
-  EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), 2);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")), 2);
   EXPECT_EQ(captured.Text(), "\r\nC:\\NETSCAPE\\BOOKMARK.HTM\r\n##\r\nOptions: !HFGTASNB\r\n");
 
   CapturedTrace missing;
   w.app.trace.SetOutput(missing.file());
   w.app.settings.FatPath.clear();  // Navigator's folder is now the program's
-  EXPECT_EQ(BuildBookmarkList(w.app, "h"), -3);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "h")), -3);
   EXPECT_EQ(missing.Text(), "File not found: C:\\SURFKEEP\\BOOKMARK.HTM\r\n");
 
   CapturedTrace unwritable;
   w.app.trace.SetOutput(unwritable.file());
   w.app.settings.BookmarkFile = ListWorld::kBookmarkPath;
-  w.app.settings.ProgramDir = "C:\\MISSING\\";
-  EXPECT_EQ(BuildBookmarkList(w.app, "h"), -2);
+  w.app.ProgramDir = "C:\\MISSING\\";
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "h")), -2);
   EXPECT_EQ(
       unwritable.Text(),
       "\r\nC:\\NETSCAPE\\BOOKMARK.HTM\r\nUnable to open output: C:\\MISSING\\BOOKLIST.HTM\r\n");
@@ -206,8 +212,8 @@ TEST(BuildBookmarkListTest, TraceLinesWithExclamationMark) {
   CapturedTrace silent;
   w.app.trace.SetOutput(silent.file());
   w.app.cmdline.args[0].clear();
-  w.app.settings.ProgramDir = "C:\\SURFKEEP\\";
-  EXPECT_EQ(BuildBookmarkList(w.app, "hfgtasnb"), 2);
+  w.app.ProgramDir = "C:\\SURFKEEP\\";
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")), 2);
   EXPECT_EQ(silent.Text(), "");
 }
 
@@ -239,7 +245,7 @@ TEST(BookmarkFileLinesTest, LineEndsCtrlZAndNulBytes) {
   for (const Case& c : cases) {
     ListWorld w;
     w.WriteBookmarks(c.file);
-    EXPECT_EQ(BuildBookmarkList(w.app, "ht"), c.count) << c.name;
+    EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "ht")), c.count) << c.name;
     EXPECT_EQ(w.List(), c.lines + ExpectedFooter(c.count)) << c.name;
   }
 }
@@ -253,7 +259,7 @@ TEST(BookmarkFileLinesTest, LineEndSplitAcrossReadBlocks) {
   ListWorld w;
   w.WriteBookmarks(first + "\r\n" + second);
   ASSERT_EQ(first.size() + 1, block);
-  EXPECT_EQ(BuildBookmarkList(w.app, "ht"), 1);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "ht")), 1);
   EXPECT_EQ(w.List(), first + "\r\n" + second + "\r\n" + ExpectedFooter(1));
 }
 
@@ -261,7 +267,7 @@ TEST(BookmarkFileLinesTest, TenMegabyteLinesPassWhole) {
   const std::string title(10 * 1024 * 1024, 't');
   ListWorld w;
   w.WriteBookmarks("<DD>" + title + "\r\n<DT><A HREF=\"http://a/\">" + title + "</A>\r\n");
-  EXPECT_EQ(BuildBookmarkList(w.app, "hta"), 1);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hta")), 1);
   // Compared without printing: a failure would dump megabytes.
   EXPECT_TRUE(w.List() == "<DD>" + title + "\r\n<DT><A HREF=\"http://a/\"><b>" + title +
                               "</b>  ...http://a/</A>\r\n" + ExpectedFooter(1));
@@ -274,13 +280,13 @@ TEST(BookmarkListFaultsTest, FullDiskRaisesTheIoErrorAndClosesTheList) {
   {
     testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
     try {
-      BuildBookmarkList(w.app, "hfgtasnb");
+      BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb"));
       ADD_FAILURE() << "no I/O error";
     } catch (const win::IoError& e) {
       EXPECT_EQ(e.code(), win::kDiskFull);
     }
   }
-  EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  EXPECT_EQ(w.app.open_page, nullptr);
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\booklist.htm"), "the last good list");
 }
 
@@ -290,8 +296,9 @@ TEST(BookmarkListFaultsTest, ReadErrorRaisesTheIoError) {
   std::filesystem::create_directories(w.Host("C:\\NETSCAPE\\"));
   std::filesystem::create_symlink("/proc/self/mem", w.Host("C:\\NETSCAPE\\") / "BOOKMARK.HTM");
   w.WriteFile("C:\\SURFKEEP\\booklist.htm", "the last good list");
-  EXPECT_THROW(BuildBookmarkList(w.app, "hfgtasnb"), win::IoError);
-  EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  EXPECT_THROW(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgtasnb")),
+               win::IoError);
+  EXPECT_EQ(w.app.open_page, nullptr);
   // The run that ended early put no partial list in place.
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\booklist.htm"), "the last good list");
   EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"booklist.htm"});

@@ -87,7 +87,7 @@ TEST_P(BookmarkCorpusTest, ListKeepsTheFileStructureInCrLfForm) {
   const std::string file = WithCrLf(bytes_);
   ListWorld w;
   w.WriteBookmarks(file);
-  ASSERT_EQ(BuildBookmarkList(w.app, "hfgt"), c.listed);
+  ASSERT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, "hfgt")), c.listed);
 
   const std::string list = w.List();
   const std::string footer = ExpectedFooter(c.listed);
@@ -133,7 +133,8 @@ TEST_P(BookmarkCorpusTest, DefaultOptionsListTitlesAndAddresses) {
   const CorpusCase& c = GetParam();
   ListWorld w;
   w.WriteBookmarks(WithCrLf(bytes_));
-  ASSERT_EQ(BuildBookmarkList(w.app, shell::kDefaultOptions), c.listed);
+  ASSERT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, shell::kDefaultOptions)),
+            c.listed);
   const std::string list = w.List();
   // Each listed entry shows its title in bold, " ..." and its address.
   size_t entries = 0;
@@ -152,11 +153,14 @@ TEST_P(BookmarkCorpusTest, FileAsStoredGivesItsRealList) {
   const CorpusCase& c = GetParam();
   ListWorld crlf;
   crlf.WriteBookmarks(WithCrLf(bytes_));
-  ASSERT_EQ(BuildBookmarkList(crlf.app, shell::kDefaultOptions), c.listed);
+  ASSERT_EQ(
+      BuildBookmarkList(crlf.app, bookmarks_test::ListRunOf(crlf.app, shell::kDefaultOptions)),
+      c.listed);
   ListWorld w;
   w.WriteBookmarks(bytes_);
   EXPECT_EQ(bytes_.find("\r\n") != std::string::npos, c.crlf_on_disk);
-  EXPECT_EQ(BuildBookmarkList(w.app, shell::kDefaultOptions), c.listed);
+  EXPECT_EQ(BuildBookmarkList(w.app, bookmarks_test::ListRunOf(w.app, shell::kDefaultOptions)),
+            c.listed);
   const std::string list = w.List();
   EXPECT_NE(list.find("<BODY "), std::string::npos);
   EXPECT_TRUE(list == crlf.List()) << "the two lists differ";

@@ -5,10 +5,22 @@
 #include <cstdio>
 #include <string>
 
+#include "bookmarks/list_run.h"
+#include "bookmarks/scan_bookmarks.h"
 #include "shell/trace.h"
 #include "support/test_world.h"
 
 namespace bookmarks_test {
+
+// The list run the main window makes for these option letters.
+inline bookmarks::ListRun ListRunOf(const shell::App& app, std::string_view letters) {
+  return bookmarks::MakeListRun(app.ProgramDir, app.settings, app.cmdline, letters);
+}
+
+// The command as the main window starts it, with the stored option letters.
+inline void ScanBookmarksCommand(shell::App& app) {
+  bookmarks::ScanBookmarksCommand(app, app.settings, ListRunOf(app, app.settings.OptionString));
+}
 
 // A trace written to a temporary file, read back with Text().
 class CapturedTrace {

@@ -27,10 +27,9 @@ TEST_P(ListNavigatorDirTest, FormsTheListsOwnCopy) {
   const DirCase& c = GetParam();
   shell::Settings settings;
   settings.FatPath = c.fat_path;
-  settings.ProgramDir = c.program_dir;
   shell::CommandLine cmdline;
   cmdline.args[1] = c.arg2;
-  EXPECT_EQ(ListNavigatorDir(settings, cmdline), c.expected);
+  EXPECT_EQ(ListNavigatorDir(c.program_dir, settings, cmdline), c.expected);
 }
 
 const std::string k79(79, 'x');
@@ -84,8 +83,7 @@ TEST(BookmarkFilePathTest, SetFileWinsElseBookmarkHtmInNavigatorDir) {
   EXPECT_EQ(BookmarkFilePath(settings, "\\"), "\\BOOKMARK.HTM");
   settings.BookmarkFile = "D:\\other\\book.htm";
   EXPECT_EQ(BookmarkFilePath(settings, "C:\\NAV\\"), "D:\\other\\book.htm");
-  settings.ProgramDir = "C:\\SURFKEEP\\";
-  EXPECT_EQ(bookmarks::ListFilePath(settings), "C:\\SURFKEEP\\BOOKLIST.HTM");
+  EXPECT_EQ(bookmarks::ListFilePath("C:\\SURFKEEP\\"), "C:\\SURFKEEP\\BOOKLIST.HTM");
 }
 
 }  // namespace

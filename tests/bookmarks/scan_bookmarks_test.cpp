@@ -14,8 +14,8 @@
 
 namespace {
 
-using bookmarks::ScanBookmarksCommand;
 using bookmarks_test::ListWorld;
+using bookmarks_test::ScanBookmarksCommand;
 using testing_support::RecordedBox;
 
 constexpr const char* kListUrl = "file:///C|/SURFKEEP/BOOKLIST.HTM";
@@ -114,7 +114,7 @@ TEST(ScanBookmarksCommandTest, FailureAndEmptyResultsShowTheirBoxes) {
   for (const Case& c : cases) {
     ListHandOverWorld w;
     if (c.write_bookmarks) w.WriteBookmarks(c.bookmarks);
-    w.app.settings.ProgramDir = c.program_dir;
+    w.app.ProgramDir = c.program_dir;
     ScanBookmarksCommand(w.app);
     ASSERT_EQ(w.ui.boxes.size(), 1u) << c.name;
     EXPECT_EQ(w.ui.boxes[0].text, c.text) << c.name;

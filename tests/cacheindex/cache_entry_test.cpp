@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "shell/run_letters.h"
 #include "support/test_world.h"
 #include "win/files.h"
 
@@ -52,19 +53,21 @@ TEST(ContentLetter, TestsHtmlPlainJpegGifThenTakesTheFirstCharacter) {
 
 class PageTitleTest : public ::testing::Test {
  protected:
-  void SetUp() override { shell::ParseRunLetters(w.app, "t"); }
+  void SetUp() override { flags = shell::ParseRunLetters(w.app.cmdline, "t").Flags; }
   // The title read from the file; the title from its bytes already read
   // (the whole file) must be the same.
   std::string TitleOf(const std::string& bytes, const char* letter = "t") {
     w.WriteFile(std::string(kCache) + "M0TITLE.HTM", bytes);
-    std::string title = cacheindex::PageTitle(w.app, std::string(kCache) + "M0TITLE.HTM", letter);
+    std::string title =
+        cacheindex::PageTitle(w.app, flags, std::string(kCache) + "M0TITLE.HTM", letter);
     if (!tracing_) {
-      EXPECT_EQ(cacheindex::PageTitleOf(w.app, bytes, letter), title) << bytes.substr(0, 60);
+      EXPECT_EQ(cacheindex::PageTitleOf(w.app, flags, bytes, letter), title) << bytes.substr(0, 60);
     }
     return title;
   }
   bool tracing_ = false;
   TestWorld w;
+  shell::RunFlagSet flags;
 };
 
 TEST_F(PageTitleTest, CopiesTheFirstTitleTagWithinItsLimits) {
@@ -100,23 +103,24 @@ TEST_F(PageTitleTest, FixedTextsForOtherEntriesAndMissingFiles) {
   EXPECT_EQ(TitleOf("<TITLE>Pic</TITLE>", ""), "&#002;");
   // A whole content type passed by the scanner: only its first character counts.
   EXPECT_EQ(TitleOf("<TITLE>Plain</TITLE>", "text/plain"), "Plain");
-  EXPECT_EQ(cacheindex::PageTitle(w.app, std::string(kCache) + "M0NOFILE.HTM", "t"), "[?]");
+  EXPECT_EQ(cacheindex::PageTitle(w.app, flags, std::string(kCache) + "M0NOFILE.HTM", "t"), "[?]");
   // Not "t": the file is not even opened.
-  EXPECT_EQ(cacheindex::PageTitle(w.app, std::string(kCache) + "M0NOFILE.GIF", "g"), "&#002;");
+  EXPECT_EQ(cacheindex::PageTitle(w.app, flags, std::string(kCache) + "M0NOFILE.GIF", "g"),
+            "&#002;");
 }
 
 TEST_F(PageTitleTest, EmptyWithoutRunLetterTAndTracesAnEqualsSign) {
-  shell::ParseRunLetters(w.app, "a");
+  flags = shell::ParseRunLetters(w.app.cmdline, "a").Flags;
   EXPECT_EQ(TitleOf("<TITLE>Home</TITLE>"), "");
   EXPECT_EQ(TitleOf("<TITLE>Home</TITLE>", "g"), "");
 
-  shell::ParseRunLetters(w.app, "t!");
+  flags = shell::ParseRunLetters(w.app.cmdline, "t!").Flags;
   std::FILE* out = std::tmpfile();
   w.app.trace.SetOutput(out);
   tracing_ = true;
   EXPECT_EQ(TitleOf("<TITLE>Home</TITLE>"), "Home");
-  EXPECT_EQ(cacheindex::PageTitleOf(w.app, "<TITLE>Home</TITLE>", "t"), "Home");
-  EXPECT_EQ(cacheindex::PageTitle(w.app, std::string(kCache) + "M0NOFILE.HTM", "t"), "[?]");
+  EXPECT_EQ(cacheindex::PageTitleOf(w.app, flags, "<TITLE>Home</TITLE>", "t"), "Home");
+  EXPECT_EQ(cacheindex::PageTitle(w.app, flags, std::string(kCache) + "M0NOFILE.HTM", "t"), "[?]");
   EXPECT_EQ(TitleOf("x", "g"), "&#002;");  // returns before the trace
   std::rewind(out);
   char buf[16] = {};
@@ -130,16 +134,16 @@ TEST(FileDate, TextAndStampOfAFileAndOfWhatIsNone) {
   TestWorld w;
   const std::string file = std::string(kCache) + "M0DATE.HTM";
   SetMtime(w.WriteFile(file, "x"), LocalTime(1998, 3, 5));
-  EXPECT_EQ(cacheindex::FileDateText(w.app, file), "3/5/1998");
-  EXPECT_EQ(static_cast<uint32_t>(cacheindex::FileDateOrZero(w.app, file)),
+  EXPECT_EQ(cacheindex::FileDateText(w.env, file), "3/5/1998");
+  EXPECT_EQ(static_cast<uint32_t>(cacheindex::FileDateOrZero(w.env, file)),
             win::PackDosDateTime(LocalTime(1998, 3, 5)));
   SetMtime(w.Host(file), LocalTime(1997, 12, 25, 23));
-  EXPECT_EQ(cacheindex::FileDateText(w.app, file), "12/25/1997");
+  EXPECT_EQ(cacheindex::FileDateText(w.env, file), "12/25/1997");
 
-  EXPECT_EQ(cacheindex::FileDateText(w.app, std::string(kCache) + "M0NONE.HTM"), kUnknownDate);
-  EXPECT_EQ(cacheindex::FileDateOrZero(w.app, std::string(kCache) + "M0NONE.HTM"), 0);
-  EXPECT_EQ(cacheindex::FileDateText(w.app, "C:\\NAV\\CACHE"), kUnknownDate);
-  EXPECT_EQ(cacheindex::FileDateOrZero(w.app, "C:\\NAV\\CACHE"), 0);
+  EXPECT_EQ(cacheindex::FileDateText(w.env, std::string(kCache) + "M0NONE.HTM"), kUnknownDate);
+  EXPECT_EQ(cacheindex::FileDateOrZero(w.env, std::string(kCache) + "M0NONE.HTM"), 0);
+  EXPECT_EQ(cacheindex::FileDateText(w.env, "C:\\NAV\\CACHE"), kUnknownDate);
+  EXPECT_EQ(cacheindex::FileDateOrZero(w.env, "C:\\NAV\\CACHE"), 0);
 }
 
 TEST(FileDate, StampFieldsAreDecodedUnchecked) {
@@ -191,8 +195,8 @@ TEST(FileTests, FileFoundCountsFilesOfEveryKindPathFoundPlainFilesAndFolders) {
       {"C:\\NOWHERE\\M0PLAIN.HTM", false, false},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(cacheindex::FileFound(w.app, k.pattern), k.file_found) << k.pattern;
-    EXPECT_EQ(cacheindex::PathFound(w.app, k.pattern), k.path_found) << k.pattern;
+    EXPECT_EQ(cacheindex::FileFound(w.env, k.pattern), k.file_found) << k.pattern;
+    EXPECT_EQ(cacheindex::PathFound(w.env, k.pattern), k.path_found) << k.pattern;
   }
 }
 

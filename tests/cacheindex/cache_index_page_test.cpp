@@ -50,17 +50,16 @@ class IndexLineTest : public ::testing::Test {
     w.w.WriteFile("C:\\NAV\\CACHE\\M0PAGE.HTM", "<TITLE>Lake walks</TITLE>");
     w.w.WriteFile("C:\\NAV\\CACHE\\M0NOTITLE.HTM", "<P>no title");
     w.w.WriteFile("C:\\NAV\\CACHE\\M0PIC.GIF", "GIF87a");
-    shell::FormNavigatorDir(w.app);
   }
   // Writes lines with the letters and returns what they added to the page.
   std::string Lines(const std::string& letters,
                     const std::vector<std::array<std::string, 3>>& entries) {
-    shell::ParseRunLetters(w.app, letters);
-    EXPECT_EQ(pages::OpenOutputPage(w.app, scan_testing::kPage), 0);
+    w.run = std::make_unique<cacheindex::ScanRun>(w.app, w.app.settings, w.app.cmdline, letters);
+    EXPECT_EQ(w.run->Page.Open(scan_testing::kPage), 0);
     for (const auto& [name, letter, address] : entries) {
-      cacheindex::WriteIndexLine(w.app, lines, name, letter, address, address);
+      cacheindex::WriteIndexLine(w.app, *w.run, lines, name, letter, address, address);
     }
-    w.app.OutputPage.Close();
+    w.run->Page.Close();
     return w.Page();
   }
   CacheRunWorld w;
@@ -135,11 +134,11 @@ TEST_F(BuildTest, DefaultLettersGiveTheWholePage) {
   s.Add("ftp://ftp.example.org/pub/", "M0000003.HTM", "text/html", "<P>No title here");
   s.Add("http://www.example.com/a.html", "M0000004.HTM", "text/html", "<TITLE>A</TITLE>");
   s.Prepare(shell::kDefaultOptions);
-  cacheindex::SetFatDateText(s.app, "6/30/1998");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  s.run->FatDateText = "6/30/1998";
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   EXPECT_EQ(result, 3);
-  EXPECT_FALSE(s.app.FatFile.IsOpen());
-  EXPECT_FALSE(s.app.OutputPage.IsOpen());
+  EXPECT_FALSE(s.run->FatFile().IsOpen());
+  EXPECT_FALSE(s.run->Page.IsOpen());
   EXPECT_EQ(s.Page(), Header("<BODY   " + std::string(pages::kLinkAttributes) + ">\r\n") +
                           "<p>\r\n<LI><A HREF=\"ftp://ftp.example.org/pub/\"> "
                           "<b>(ftp://ftp.example.org/)</b>  ...ftp://ftp.example.org/pub/</A>"
@@ -154,7 +153,7 @@ TEST_F(BuildTest, ProgressLinesOfARun) {
   s.Add("http://www.example.com/", "M0000001.HTM");
   s.Prepare("h");
   s.app.wait.Show();
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   std::vector<std::string> lines;
   for (const std::string& p : s.w.ui.progress) lines.push_back(p);
   EXPECT_EQ(lines, (std::vector<std::string>{"show", "paint||", "paint||getting cache information",
@@ -163,8 +162,8 @@ TEST_F(BuildTest, ProgressLinesOfARun) {
 
 TEST_F(BuildTest, AnEmptyScanStillWritesTheWholePage) {
   s.Prepare("hfgcu");
-  cacheindex::SetFatDateText(s.app, "1/2/1999");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  s.run->FatDateText = "1/2/1999";
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(s.Page(), Header("<BODY bgcolor=#00ddcc >\r\n") + Footer(0, "1/2/1999", "unsorted"));
 }
@@ -175,7 +174,7 @@ TEST_F(BuildTest, DateOrderPutsTheNewestDayFirst) {
   s.profile.cache_files[0].mtime = 897386400;  // 9 June 1998
   s.profile.cache_files[1].mtime = 897559200;  // 11 June 1998
   s.Prepare("hd");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   EXPECT_EQ(s.Page(), Header("<BODY   >\r\n") +
                           "<p>6/11/1998\r\n<LI><A HREF=\"http://b.example.com/new.html\"> </A>"
                           "<p>6/9/1998\r\n<LI><A HREF=\"http://a.example.com/old.html\"> </A>" +
@@ -187,27 +186,26 @@ TEST_F(BuildTest, SaveModeHandsTheSortedTableToTheSaveRunAndWritesNoPage) {
     s.Add("http://s.example.com/" + std::string(1, static_cast<char>('c' - i)),
           "M000000" + std::to_string(i));
   }
-  s.app.save.SaveAddress = "/";
   std::vector<std::string> seen;
-  saving.save_run = [&](shell::App&, cacheindex::IndexTable& table,
+  saving.save_run = [&](shell::Services&, cacheindex::ScanRun&, cacheindex::IndexTable& table,
                         cacheindex::IndexLineState& lines) {
     for (int i = 1; i <= table.Count(); ++i) seen.push_back(table[i].address.str());
     EXPECT_TRUE(lines.last_server.empty());
     return 42;
   };
   s.Prepare("hl");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   EXPECT_EQ(result, 42);
   EXPECT_EQ(seen, (std::vector<std::string>{"http://s.example.com/a", "http://s.example.com/b",
                                             "http://s.example.com/c"}));
   EXPECT_FALSE(s.w.Exists(scan_testing::kPage));
-  EXPECT_FALSE(s.app.FatFile.IsOpen());
+  EXPECT_FALSE(s.run->FatFile().IsOpen());
   EXPECT_TRUE(s.w.ui.boxes.empty());
 
   // Without the saving steps nothing is transferred.
   saving.save_run = nullptr;
   s.Prepare("hl");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   EXPECT_EQ(result, 0);
 }
 
@@ -217,12 +215,13 @@ TEST_F(BuildTest, SaveModeWithAFullTableWarnsFirst) {
     s.Add(url, navfixture::CacheNameFor(i, url), "text/html", "x");
   }
   int seen = -1;
-  saving.save_run = [&](shell::App&, cacheindex::IndexTable& table, cacheindex::IndexLineState&) {
+  saving.save_run = [&](shell::Services&, cacheindex::ScanRun&, cacheindex::IndexTable& table,
+                        cacheindex::IndexLineState&) {
     seen = table.Count();
     return 5;
   };
   s.Prepare("hlu");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   EXPECT_EQ(seen, 3000);
   EXPECT_EQ(result, 5);
   ASSERT_EQ(s.w.ui.boxes.size(), 1u);
@@ -235,10 +234,10 @@ TEST_F(BuildTest, APageThatCannotBeWrittenEndsTheProgram) {
   s.Prepare("h", false);
   s.w.WriteFile("C:\\SURFKEEP\\cache.htm", "the last good page");
   const auto names = s.w.Names("C:\\SURFKEEP");
-  ASSERT_EQ(pages::OpenOutputPage(s.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
+  ASSERT_EQ(s.run->Page.Open("C:\\SURFKEEP\\CACHE.HTM"), 0);
   try {
     testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 100);  // the page header fits, no more
-    cacheindex::BuildCacheIndex(s.app, result, saving);
+    cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
     FAIL() << "the run went on";
   } catch (const shell::ProgramEnded& e) {
     EXPECT_EQ(e.code, 1);
@@ -257,8 +256,8 @@ TEST_F(BuildTest, APageThatCannotBeWrittenEndsTheProgram) {
 TEST_F(BuildTest, TheDemoProfileGivesAPageWithWorkingLinks) {
   s.profile = navfixture::DemoProfile();
   s.Prepare(shell::kDefaultOptions);
-  pages::WriteIconFile(s.app, s.app.settings.ProgramDir + "surfkico.gif");
-  cacheindex::BuildCacheIndex(s.app, result, saving);
+  pages::WriteIconFile(s.app.env, s.app.ProgramDir + "surfkico.gif");
+  cacheindex::BuildCacheIndex(s.app, *s.run, result, saving);
   const std::string page = s.Page();
   EXPECT_TRUE(std::filesystem::exists(s.w.prefix() / "drive_c/SURFKEEP/cache.htm"));
   EXPECT_TRUE(std::filesystem::exists(s.w.prefix() / "drive_c/SURFKEEP/surfkico.gif"));

@@ -1,21 +1,25 @@
 // A program world with a Navigator user folder in C:\NAV\ made by the
 // profile fixture writer, and the steps the scan command takes before a run:
-// run letters parsed, NavigatorDir formed, FAT.DB open, the page open.
+// the run made (letters parsed, NavigatorDir formed), FAT.DB open, the page
+// open.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
 #include "cacheindex/save_request.h"
+#include "cacheindex/scan_run.h"
 #include "navfixture.h"
 #include "pages/output_page.h"
 #include "support/test_world.h"
+#include "win/binary_file.h"
 
 namespace scan_testing {
 
@@ -41,12 +45,11 @@ class CacheRunWorld {
   void Prepare(const std::string& letters, bool open_page = true) {
     navfixture::WriteProfile(w.Host(kNavDir), profile);
     if (make_fat_db) make_fat_db(w.Host(std::string(kNavDir) + "CACHE\\FAT.DB"));
-    shell::FormNavigatorDir(app);
-    shell::ParseRunLetters(app, letters);
-    ASSERT_EQ(app.settings.NavigatorDir, kNavDir);
-    ASSERT_EQ(app.FatFile.OpenRead(app.env, std::string(kNavDir) + "CACHE\\FAT.DB"), 0);
-    if (open_page && !app.settings.RunFlags.L) {
-      ASSERT_EQ(pages::OpenOutputPage(app, kPage), 0);
+    run = std::make_unique<cacheindex::ScanRun>(app, app.settings, app.cmdline, letters);
+    ASSERT_EQ(run->NavigatorDir, kNavDir);
+    ASSERT_EQ(run->FatFile().OpenRead(app.env, std::string(kNavDir) + "CACHE\\FAT.DB"), 0);
+    if (open_page && !run->Flags().L) {
+      ASSERT_EQ(run->Page.Open(kPage), 0);
     }
   }
 
@@ -54,19 +57,19 @@ class CacheRunWorld {
   void Scan(const std::string& letters, bool open_page = true) {
     Prepare(letters, open_page);
     ASSERT_TRUE(table.Allocate());
-    cacheindex::ScanCacheIndex(app, table, lines, count);
-    app.FatFile.Close();
-    if (app.OutputPage.IsOpen()) app.OutputPage.Close();
+    cacheindex::ScanCacheIndex(app, *run, table, lines, count);
+    run->FatFile().Close();
+    if (run->Page.IsOpen()) run->Page.Close();
   }
 
   // The whole cache index run on the prepared files: the page written and
   // closed, its result in count.
   void Build(const std::string& letters) {
     Prepare(letters);
-    cacheindex::SetFatDateText(app, "6/30/1998");
+    run->FatDateText = "6/30/1998";
     cacheindex::NoSaving no_saving;
     count = -255;
-    cacheindex::BuildCacheIndex(app, count, no_saving);
+    cacheindex::BuildCacheIndex(app, *run, count, no_saving);
   }
 
   std::vector<std::string> Names() const {
@@ -81,6 +84,8 @@ class CacheRunWorld {
 
   testing_support::TestWorld w;
   shell::App& app = w.app;
+  // The run Prepare makes.
+  std::unique_ptr<cacheindex::ScanRun> run;
   navfixture::Profile profile;
   cacheindex::IndexTable table;
   cacheindex::IndexLineState lines;

@@ -117,13 +117,12 @@ TEST(ScanTable, AddressesOver150CharactersGoStraightIntoThePage) {
   s.w.WriteFile("C:\\NAV\\CACHE\\M0000001.HTM", "x");
   s.w.WriteFile("C:\\NAV\\CACHE\\M0000002.HTM", "x");
   s.app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
-  shell::FormNavigatorDir(s.app);
-  shell::ParseRunLetters(s.app, "h");
-  ASSERT_EQ(s.app.FatFile.OpenRead(s.app.env, "C:\\NAV\\CACHE\\FAT.DB"), 0);
-  ASSERT_EQ(pages::OpenOutputPage(s.app, scan_testing::kPage), 0);
+  s.run = std::make_unique<cacheindex::ScanRun>(s.app, s.app.settings, s.app.cmdline, "h");
+  ASSERT_EQ(s.run->FatFile().OpenRead(s.app.env, "C:\\NAV\\CACHE\\FAT.DB"), 0);
+  ASSERT_EQ(s.run->Page.Open(scan_testing::kPage), 0);
   ASSERT_TRUE(s.table.Allocate());
-  cacheindex::ScanCacheIndex(s.app, s.table, s.lines, s.count);
-  s.app.OutputPage.Close();
+  cacheindex::ScanCacheIndex(s.app, *s.run, s.table, s.lines, s.count);
+  s.run->Page.Close();
   EXPECT_EQ(s.Names(), (Names{"M0000001.HTM"}));
   EXPECT_EQ(s.count, 2);
   EXPECT_EQ(s.Page(), "\r\n<LI><A HREF=\"" + a151 + "\"> </A>");
@@ -183,11 +182,10 @@ TEST(ScanTable, AnEmptyOrForeignFatDbGivesNothing) {
                             std::string(3000, 'M') + std::string(3000, '0')}) {
     CacheRunWorld s;
     s.w.WriteFile("C:\\NAV\\CACHE\\FAT.DB", bytes);
-    shell::FormNavigatorDir(s.app);
-    shell::ParseRunLetters(s.app, "hfgp");
-    ASSERT_EQ(s.app.FatFile.OpenRead(s.app.env, "C:\\NAV\\CACHE\\FAT.DB"), 0);
+    s.run = std::make_unique<cacheindex::ScanRun>(s.app, s.app.settings, s.app.cmdline, "hfgp");
+    ASSERT_EQ(s.run->FatFile().OpenRead(s.app.env, "C:\\NAV\\CACHE\\FAT.DB"), 0);
     ASSERT_TRUE(s.table.Allocate());
-    cacheindex::ScanCacheIndex(s.app, s.table, s.lines, s.count);
+    cacheindex::ScanCacheIndex(s.app, *s.run, s.table, s.lines, s.count);
     EXPECT_EQ(s.count, 0);
     EXPECT_EQ(s.table.Count(), 0);
   }

@@ -7,10 +7,12 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/exchange_order.h"
+#include "cacheindex/scan_run.h"
 #include "support/test_world.h"
 #include "win/files.h"
 
@@ -22,7 +24,8 @@ using testing_support::TestWorld;
 class IndexTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.app.settings.NavigatorDir = "C:\\NAV\\";
+    run = std::make_unique<cacheindex::ScanRun>(w.app, w.app.settings, w.app.cmdline, "");
+    run->NavigatorDir = "C:\\NAV\\";
     ASSERT_TRUE(table.Allocate());
   }
   std::vector<std::string> Addresses() const {
@@ -36,17 +39,19 @@ class IndexTableTest : public ::testing::Test {
     return out;
   }
   TestWorld w;
+  std::unique_ptr<cacheindex::ScanRun> run;
   IndexTable table;
 };
 
 TEST_F(IndexTableTest, SameNameKeepsTheLongestAddressInTheFirstPlace) {
-  EXPECT_TRUE(table.AddEntry(w.app, "http://a/x", "M0AAAAAA.HTM", "text/html"));
-  EXPECT_TRUE(table.AddEntry(w.app, "http://b/", "M0BBBBBB.GIF", "image/gif"));
-  EXPECT_FALSE(table.AddEntry(w.app, "http://a/xyz", "M0AAAAAA.HTM", "text/plain"));
-  EXPECT_FALSE(table.AddEntry(w.app, "http://a/", "M0AAAAAA.HTM", "image/gif"));
-  EXPECT_FALSE(table.AddEntry(w.app, "http://b/", "M0BBBBBB.GIF", "text/html"));  // not longer
+  EXPECT_TRUE(table.AddEntry(w.app, *run, "http://a/x", "M0AAAAAA.HTM", "text/html"));
+  EXPECT_TRUE(table.AddEntry(w.app, *run, "http://b/", "M0BBBBBB.GIF", "image/gif"));
+  EXPECT_FALSE(table.AddEntry(w.app, *run, "http://a/xyz", "M0AAAAAA.HTM", "text/plain"));
+  EXPECT_FALSE(table.AddEntry(w.app, *run, "http://a/", "M0AAAAAA.HTM", "image/gif"));
+  EXPECT_FALSE(
+      table.AddEntry(w.app, *run, "http://b/", "M0BBBBBB.GIF", "text/html"));  // not longer
   // Same address, other name: a second entry. Names compare case-sensitively.
-  EXPECT_TRUE(table.AddEntry(w.app, "http://a/x", "m0aaaaaa.htm", "text/html"));
+  EXPECT_TRUE(table.AddEntry(w.app, *run, "http://a/x", "m0aaaaaa.htm", "text/html"));
   ASSERT_EQ(table.Count(), 3);
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"http://a/xyz", "http://b/", "http://a/x"}));
   EXPECT_EQ(table[1].type_letter.str(), "p");  // taken with the longer address
@@ -55,14 +60,14 @@ TEST_F(IndexTableTest, SameNameKeepsTheLongestAddressInTheFirstPlace) {
 }
 
 TEST_F(IndexTableTest, LongerAddressLaterStillWins) {
-  EXPECT_TRUE(table.AddEntry(w.app, "http://a/xyz", "M0AAAAAA.HTM", "text/html"));
-  EXPECT_FALSE(table.AddEntry(w.app, "http://a/x", "M0AAAAAA.HTM", "text/html"));
+  EXPECT_TRUE(table.AddEntry(w.app, *run, "http://a/xyz", "M0AAAAAA.HTM", "text/html"));
+  EXPECT_FALSE(table.AddEntry(w.app, *run, "http://a/x", "M0AAAAAA.HTM", "text/html"));
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"http://a/xyz"}));
 }
 
 TEST_F(IndexTableTest, AddressIsKeptTo150Characters) {
   std::string address = "http://a/" + std::string(200, 'x');
-  table.AddEntry(w.app, address, "M0AAAAAA.HTM", "text/html");
+  table.AddEntry(w.app, *run, address, "M0AAAAAA.HTM", "text/html");
   EXPECT_EQ(table[1].address.str(), address.substr(0, 150));
 }
 
@@ -70,20 +75,20 @@ TEST_F(IndexTableTest, DateIsTakenOnlyForTheDateOrder) {
   std::filesystem::path host = w.WriteFile("C:\\NAV\\CACHE\\M0AAAAAA.HTM", "x");
   utimbuf t{900000000, 900000000};
   ASSERT_EQ(::utime(host.c_str(), &t), 0);
-  shell::ParseRunLetters(w.app, "hd");
-  table.AddEntry(w.app, "http://a/", "M0AAAAAA.HTM", "text/html");
-  table.AddEntry(w.app, "http://b/", "M0GONE.HTM", "text/html");
+  run->Letters = shell::ParseRunLetters(w.app.cmdline, "hd");
+  table.AddEntry(w.app, *run, "http://a/", "M0AAAAAA.HTM", "text/html");
+  table.AddEntry(w.app, *run, "http://b/", "M0GONE.HTM", "text/html");
   EXPECT_EQ(static_cast<uint32_t>(table[1].date), win::PackDosDateTime(900000000));
   EXPECT_EQ(table[2].date, 0);
-  shell::ParseRunLetters(w.app, "h");
-  table.AddEntry(w.app, "http://c/", "M0AAAAAA.HT", "text/html");
+  run->Letters = shell::ParseRunLetters(w.app.cmdline, "h");
+  table.AddEntry(w.app, *run, "http://c/", "M0AAAAAA.HT", "text/html");
   EXPECT_EQ(table[3].date, 0);
 }
 
 TEST_F(IndexTableTest, HoldsExactly3000Entries) {
   for (int i = 0; i < 3000; ++i) {
     ASSERT_FALSE(table.Full());
-    table.AddEntry(w.app, "http://a/" + std::to_string(i), "M" + std::to_string(1000000 + i),
+    table.AddEntry(w.app, *run, "http://a/" + std::to_string(i), "M" + std::to_string(1000000 + i),
                    "text/html");
   }
   EXPECT_TRUE(table.Full());
@@ -96,7 +101,7 @@ TEST_F(IndexTableTest, HoldsExactly3000Entries) {
 TEST_F(IndexTableTest, SortByServerComparesUnsignedBytesWithoutCaseFolding) {
   for (const char* a : {"http://www.b.com/", "gopher://g/", "http://www.B.com/", "ftp://f/",
                         "http://www.b.com", "http://\xe9t\xe9/", "http://www.b.com/x"}) {
-    table.AddEntry(w.app, a, std::string("M0") + std::to_string(table.Count()) + "XXXXX",
+    table.AddEntry(w.app, *run, a, std::string("M0") + std::to_string(table.Count()) + "XXXXX",
                    "text/html");
   }
   table.SortByServer(table.Count());
@@ -107,9 +112,9 @@ TEST_F(IndexTableTest, SortByServerComparesUnsignedBytesWithoutCaseFolding) {
 
 TEST_F(IndexTableTest, EqualKeysEndInTheOrderTheExchangeLoopsGive) {
   // Pass 1 carries the first "b" past the second by exchanging it with "a".
-  table.AddEntry(w.app, "http://b/", "M0FIRST", "text/html");
-  table.AddEntry(w.app, "http://b/", "M0SECOND", "text/html");
-  table.AddEntry(w.app, "http://a/", "M0THIRD", "text/html");
+  table.AddEntry(w.app, *run, "http://b/", "M0FIRST", "text/html");
+  table.AddEntry(w.app, *run, "http://b/", "M0SECOND", "text/html");
+  table.AddEntry(w.app, *run, "http://a/", "M0THIRD", "text/html");
   table.SortByServer(3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"M0THIRD", "M0SECOND", "M0FIRST"}));
 }
@@ -117,7 +122,7 @@ TEST_F(IndexTableTest, EqualKeysEndInTheOrderTheExchangeLoopsGive) {
 TEST_F(IndexTableTest, SortByDateIsNewestFirstWithUnknownDatesLast) {
   const int32_t dates[] = {5, 0, 9, 5, 7, 0};
   for (int i = 0; i < 6; ++i) {
-    table.AddEntry(w.app, "http://x/", "M0NAME" + std::to_string(i), "text/html");
+    table.AddEntry(w.app, *run, "http://x/", "M0NAME" + std::to_string(i), "text/html");
     table[i + 1].date = dates[i];
   }
   table.SortByDate(6);
@@ -131,7 +136,7 @@ TEST_F(IndexTableTest, SortByDateIsNewestFirstWithUnknownDatesLast) {
 TEST_F(IndexTableTest, SortsLeaveTablesOfOneOrNoEntryAlone) {
   table.SortByServer(0);
   table.SortByDate(0);
-  table.AddEntry(w.app, "http://x/", "M0ONLY", "text/html");
+  table.AddEntry(w.app, *run, "http://x/", "M0ONLY", "text/html");
   table[1].date = 3;
   table.SortByServer(1);
   table.SortByDate(1);
@@ -170,7 +175,7 @@ TEST_F(IndexTableTest, BothSortsMatchTheExchangeLoopsOnRandomTables) {
                           std::string(rng() % 3, 'x') + (distinct ? std::to_string(i) : ""));
       dates.push_back(distinct ? static_cast<int32_t>(rng() % 700000) * 3000 + i - 1050000000
                                : static_cast<int32_t>(rng() % 5));
-      table.AddEntry(w.app, addresses.back(), "M" + std::to_string(i), "text/html");
+      table.AddEntry(w.app, *run, addresses.back(), "M" + std::to_string(i), "text/html");
       table[i + 1].date = dates.back();
     }
     auto names_of = [](const std::vector<int>& ids) {
@@ -230,13 +235,13 @@ TEST_F(IndexTableTest, WhichRunsSort) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(table.Allocate());
-    shell::ParseRunLetters(w.app, c.letters);
-    w.app.save.SaveAddress = c.save_address;
-    table.AddEntry(w.app, "http://b/", "M0FIRST", "text/html");
-    table.AddEntry(w.app, "http://a/", "M0SECOND", "text/html");
+    run->Letters = shell::ParseRunLetters(w.app.cmdline, c.letters);
+    run->Save.SaveAddress = c.save_address;
+    table.AddEntry(w.app, *run, "http://b/", "M0FIRST", "text/html");
+    table.AddEntry(w.app, *run, "http://a/", "M0SECOND", "text/html");
     table[1].date = 1;
     table[2].date = 2;
-    cacheindex::SortForRun(w.app, table);
+    cacheindex::SortForRun(*run, table);
     EXPECT_EQ(Names()[0], c.sorted ? "M0SECOND" : "M0FIRST") << c.letters << " " << c.save_address;
   }
 }

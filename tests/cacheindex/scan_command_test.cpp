@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 #include "support/navigator_world.h"
 #include "support/special_files.h"
+#include "win/binary_file.h"
 
 namespace {
 
@@ -19,28 +20,30 @@ using nav_world::NavigatorWorld;
 
 TEST(RunScanTest, MissingCacheIndexGivesMinus3AndWritesNothing) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
+  w.RunScan("hfgtasnb", result);
   EXPECT_EQ(result, -3);
   EXPECT_FALSE(w.Exists(nav_world::kPagePath));
   EXPECT_EQ(w.TraceText(), "unable to find inputC:\\NETSCAPE\\CACHE\\FAT.DB\r\n");
-  EXPECT_EQ(w.app.settings.NavigatorDir, "C:\\NETSCAPE\\");
-  EXPECT_EQ(w.app.settings.RunLetters, "!HFGTASNB");
+  EXPECT_EQ(w.run->NavigatorDir, "C:\\NETSCAPE\\");
+  EXPECT_EQ(w.run->Letters.Text, "!HFGTASNB");
 }
 
 TEST(RunScanTest, UnwritablePageGivesMinus2AndClosesTheCacheIndex) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(2));
   // A folder where the page should be: it cannot be created, not even by root.
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\cache.htm"));
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
+  w.RunScan("hfgtasnb", result);
   EXPECT_EQ(result, -2);
-  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_FALSE(w.run->FatFile().IsOpen());
   EXPECT_EQ(
       w.TraceText(),
       "\r\nC:\\NETSCAPE\\CACHE\\FAT.DB\r\nUnable to open output: C:\\SURFKEEP\\CACHE.HTM\r\n");
@@ -48,14 +51,15 @@ TEST(RunScanTest, UnwritablePageGivesMinus2AndClosesTheCacheIndex) {
 
 TEST(RunScanTest, CountsThePagesAndTracesTheOptions) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(3));
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
+  w.RunScan("hfgtasnb", result);
   EXPECT_EQ(result, 3);
-  EXPECT_FALSE(w.app.FatFile.IsOpen());
-  EXPECT_EQ(w.app.FatDateText, "6/1/1998");
+  EXPECT_FALSE(w.run->FatFile().IsOpen());
+  EXPECT_EQ(w.run->FatDateText, "6/1/1998");
   std::string trace = w.TraceText();
   EXPECT_EQ(trace.rfind("\r\nC:\\NETSCAPE\\CACHE\\FAT.DB\r\n", 0), 0u) << trace;
   // The scanner's progress characters, then a line end and the options line.
@@ -67,20 +71,22 @@ TEST(RunScanTest, CountsThePagesAndTracesTheOptions) {
 
 TEST(RunScanTest, UntracedRunWritesNoTrace) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(1));
   w.CaptureTrace();
   int result = 0;
-  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
+  w.RunScan("hfgtasnb", result);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(w.TraceText(), "");
 }
 
 TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
   NavigatorWorld w;
+  w.MakeRun("");
   navfixture::Profile p = NavigatorWorld::Pages(2);
   p.cache_files.clear();  // records whose cache files are gone pass no filter
   w.WriteNavigator(p);
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+  w.ScanCommand(true, "hfgtasnb");
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Information");
   EXPECT_EQ(w.ui.boxes[0].text,
@@ -98,7 +104,8 @@ TEST(ScanCommandTest, EmptyCacheShowsTheInfoBoxAndLeavesACompletePage) {
 
 TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
   NavigatorWorld w;
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+  w.MakeRun("");
+  w.ScanCommand(true, "hfgtasnb");
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
   EXPECT_EQ(w.ui.boxes[0].text, "INPUT FILE NOT FOUND ! \r\n\r\nCheck Options/ Configure !");
@@ -106,7 +113,7 @@ TEST(ScanCommandTest, FailuresBeforeTheScanShowTheirErrorBox) {
 
   w.WriteNavigator(NavigatorWorld::Pages(1));
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\CACHE.HTM"));
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+  w.ScanCommand(true, "hfgtasnb");
   ASSERT_EQ(w.ui.boxes.size(), 2u);
   EXPECT_EQ(w.ui.boxes[1].text, "Unable to write output file!");
 }
@@ -125,7 +132,7 @@ TEST(ScanCommandTest, SpecialFileInPlaceOfThePageStaysAndTheRunSaysSo) {
     ASSERT_TRUE(testing_support::MakeSpecial(kind, node));
     const testing_support::NodeId before = testing_support::NodeOf(node);
     w.ui.boxes.clear();
-    cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+    w.ScanCommand(true, "hfgtasnb");
     ASSERT_EQ(w.ui.boxes.size(), 1u);
     EXPECT_EQ(w.ui.boxes[0].text, "Unable to write output file!");
     EXPECT_EQ(testing_support::NodeOf(node), before);
@@ -142,9 +149,10 @@ constexpr const char* kResultQuestion =
 
 TEST(ScanCommandTest, NoPutsTheFileUrlOnTheClipboard) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(2));
   w.ui.answers = {shell::IdNo};
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+  w.ScanCommand(true, "hfgtasnb");
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Result");
   EXPECT_EQ(w.ui.boxes[0].icon, shell::Icon::Information);
@@ -153,14 +161,15 @@ TEST(ScanCommandTest, NoPutsTheFileUrlOnTheClipboard) {
   EXPECT_EQ(w.clipboard.GetText(), nav_world::kPageUrl);
   EXPECT_TRUE(w.starter.calls.empty());
   EXPECT_EQ(w.CheckServer(), -1);
-  EXPECT_FALSE(w.app.settings.VerifyChanged);
+  EXPECT_FALSE(w.app.navigator.VerifyChanged);
 }
 
 TEST(ScanCommandTest, CancelDoesNothingMore) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(2));
   w.ui.answers = {shell::IdCancel};
-  cacheindex::ScanCommand(w.app, true, "hfgtasnb", w.saving);
+  w.ScanCommand(true, "hfgtasnb");
   EXPECT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.clipboard.Writes(), 0);
   EXPECT_TRUE(w.starter.calls.empty());
@@ -176,13 +185,14 @@ TEST(ScanCommandTest, YesSwitchesTheCacheCheckOffThenHandsThePageOver) {
   for (Case c : {Case{"hfgtasnb", false}, Case{"hfgtasnby", true}}) {
     SCOPED_TRACE(c.options);
     NavigatorWorld w;
+    w.MakeRun("");
     w.WriteNavigator(NavigatorWorld::Pages(2));
     w.app.settings.OptionString = c.options;
     w.dde.services = {"Netscape"};
     w.ui.answers = {shell::IdYes};
-    cacheindex::ScanCommand(w.app, true, c.options, w.saving);
+    w.ScanCommand(true, c.options);
     EXPECT_EQ(w.CheckServer(), 2);
-    EXPECT_TRUE(w.app.settings.VerifyChanged);
+    EXPECT_TRUE(w.app.navigator.VerifyChanged);
     EXPECT_NE(w.ReadFile("C:\\NETSCAPE\\prefs.js").find("check_doc_frequency\", 2)"),
               std::string::npos);
     if (c.dde) {
@@ -219,11 +229,12 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
     NavigatorWorld w;
-    w.app.save.LocalDir = "D:\\KEEP\\OLD.H";
-    w.saving.result_text = [](const shell::App& app, int n) {
-      return std::to_string(n) + " saved into " + app.save.LocalDir;
+    w.MakeRun("");
+    w.run->Save.LocalDir = "D:\\KEEP\\OLD.H";
+    w.saving.result_text = [](const cacheindex::ScanRun& run, int n) {
+      return std::to_string(n) + " saved into " + run.Save.LocalDir;
     };
-    cacheindex::ReportScanResult(w.app, false, c.result, w.saving);
+    cacheindex::ReportScanResult(w.app, w.app.settings, false, *w.run, c.result, w.saving);
     if (c.caption == nullptr) {
       EXPECT_TRUE(w.ui.boxes.empty());
       continue;
@@ -238,8 +249,9 @@ TEST(ReportScanResultTest, EachResultGetsItsMessage) {
 // showed nothing: its count gets the question too, and the answers work.
 TEST(ReportScanResultTest, CacheIndexAboveTwentyThousandAddressesIsOffered) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.ui.answers = {shell::IdNo};
-  cacheindex::ReportScanResult(w.app, true, 20001, w.saving);
+  cacheindex::ReportScanResult(w.app, w.app.settings, true, *w.run, 20001, w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Result");
   EXPECT_EQ(w.ui.boxes[0].text, "20001" + std::string(kResultQuestion).substr(1));
@@ -248,11 +260,12 @@ TEST(ReportScanResultTest, CacheIndexAboveTwentyThousandAddressesIsOffered) {
 
 TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
   NavigatorWorld w;
-  w.app.save.LocalDir = "C:\\" + std::string(400, 'D') + ".H";
-  cacheindex::ReportScanResult(w.app, false, -7, w.saving);
+  w.MakeRun("");
+  w.run->Save.LocalDir = "C:\\" + std::string(400, 'D') + ".H";
+  cacheindex::ReportScanResult(w.app, w.app.settings, false, *w.run, -7, w.saving);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_GT(w.ui.boxes[0].text.size(), 303u);
-  EXPECT_TRUE(w.ui.boxes[0].text.ends_with(w.app.save.LocalDir));
+  EXPECT_TRUE(w.ui.boxes[0].text.ends_with(w.run->Save.LocalDir));
 }
 
 // A save request (run letter L): the save steps form the local directory from
@@ -260,25 +273,27 @@ TEST(ReportScanResultTest, TextsLongerThanTheBoxBufferAreShownWhole) {
 // ends the run before the scan, and the box names it.
 TEST(RunScanTest, SaveRequestFormsThenPreparesTheLocalDirectory) {
   NavigatorWorld w;
+  w.MakeRun("");
   std::vector<std::string> steps;
-  w.saving.form_local_dir = [&](const shell::App&, const std::string& name) {
+  w.saving.form_local_dir = [&](const shell::Services&, const std::string& name) {
     steps.push_back("form " + name);
     return "X:\\FORMED.H";
   };
-  w.saving.prepare_local_dir = [&](shell::App& app, const std::string& dir) {
-    steps.push_back("prepare " + dir + " " + app.save.LocalDir);
+  w.saving.prepare_local_dir = [&](shell::Services&, cacheindex::ScanRun& run,
+                                   const std::string& dir) {
+    steps.push_back("prepare " + dir + " " + run.Save.LocalDir);
     return static_cast<int>(cacheindex::kScanNoLocalDir);
   };
   w.WriteNavigator(NavigatorWorld::Pages(1));
-  w.app.save.LocalDirName = "D:\\KEEP\\OLD.PAGES";
-  w.app.save.SaveAddress = "http://www0";
+  w.order.DirName = "D:\\KEEP\\OLD.PAGES";
+  w.order.Address = "http://www0";
   w.CaptureTrace();
   w.app.cmdline.args[0] = "!";
-  cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
+  w.ScanCommand(false, "hfgtasnbl");
   EXPECT_EQ(steps, (std::vector<std::string>{"form D:\\KEEP\\OLD.PAGES",
                                              "prepare X:\\FORMED.H X:\\FORMED.H"}));
-  EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW0");
-  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_EQ(w.run->Save.SaveAddress, "HTTP://WWW0");
+  EXPECT_FALSE(w.run->FatFile().IsOpen());
   EXPECT_FALSE(w.Exists(nav_world::kPagePath));
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Unable to create local directory: \r\n\r\nX:\\FORMED.H");
@@ -288,29 +303,33 @@ TEST(RunScanTest, SaveRequestFormsThenPreparesTheLocalDirectory) {
 
 TEST(RunScanTest, ArgumentsThreeAndFourReplaceAddressAndDirectory) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(1));
   w.app.cmdline.args = {"l", "/", "http://www1", "D:\\OTHER"};
-  w.app.save.SaveAddress = "typed";
-  w.saving.form_local_dir = [](const shell::App&, const std::string& name) { return name + ".H"; };
-  w.saving.prepare_local_dir = [](shell::App&, const std::string&) {
+  w.order.Address = "typed";
+  w.saving.form_local_dir = [](const shell::Services&, const std::string& name) {
+    return name + ".H";
+  };
+  w.saving.prepare_local_dir = [](shell::Services&, cacheindex::ScanRun&, const std::string&) {
     return static_cast<int>(cacheindex::kScanDeclined);
   };
   int result = 0;
   // Argument 1 makes even the cache index command a save request.
-  cacheindex::RunScan(w.app, "hfgtasnb", result, w.saving);
+  w.RunScan("hfgtasnb", result);
   EXPECT_EQ(result, -5);
-  EXPECT_EQ(w.app.save.SaveAddress, "HTTP://WWW1");
-  EXPECT_EQ(w.app.save.LocalDir, "D:\\OTHER.H");
-  EXPECT_EQ(w.app.settings.NavigatorDir, "C:\\NETSCAPE\\");
-  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_EQ(w.run->Save.SaveAddress, "HTTP://WWW1");
+  EXPECT_EQ(w.run->Save.LocalDir, "D:\\OTHER.H");
+  EXPECT_EQ(w.run->NavigatorDir, "C:\\NETSCAPE\\");
+  EXPECT_FALSE(w.run->FatFile().IsOpen());
 }
 
 TEST(RunScanTest, SaveRequestWithoutTheSavingStepsEndsSilently) {
   NavigatorWorld w;
+  w.MakeRun("");
   w.WriteNavigator(NavigatorWorld::Pages(1));
-  cacheindex::ScanCommand(w.app, false, "hfgtasnbl", w.saving);
+  w.ScanCommand(false, "hfgtasnbl");
   EXPECT_TRUE(w.ui.boxes.empty());
-  EXPECT_FALSE(w.app.FatFile.IsOpen());
+  EXPECT_FALSE(w.run->FatFile().IsOpen());
   EXPECT_FALSE(w.Exists(nav_world::kPagePath));
 }
 

@@ -76,7 +76,7 @@ TEST(HandOverTest, YesWithLetterYSendsThePageToTheRunningBrowser) {
   w.app.dde = &dde;
   w.app.settings.OptionString = "hfgtasnby";
   w.ui.answers = {shell::IdYes};
-  cacheindex::ScanCommand(w.app, true, w.app.settings.OptionString, w.saving);
+  w.ScanCommand(true, w.app.settings.OptionString);
   EXPECT_EQ(Slurp(log), "file:///C|/SURFKEEP/CACHE.HTM,,0xFFFFFFFF,0x3,,,\n");
   EXPECT_TRUE(w.starter.calls.empty());
   EXPECT_EQ(w.ui.boxes.size(), 1u);  // the result question only
@@ -98,7 +98,7 @@ TEST(HandOverTest, YesWithoutLetterYStartsTheBrowserProgramOnThePage) {
   win::HostProgramStarter starter(w.env);
   w.app.starter = &starter;
   w.ui.answers = {shell::IdYes};
-  cacheindex::ScanCommand(w.app, true, w.app.settings.OptionString, w.saving);
+  w.ScanCommand(true, w.app.settings.OptionString);
   EXPECT_EQ(w.ui.boxes.size(), 1u);  // no failure box
   // The program may still be writing when WinExec returns.
   for (int i = 0; i < 100 && Slurp(log).empty(); ++i) {

@@ -89,7 +89,7 @@ TEST(ConfigureDlgTest, SearchRunsUnderTheProgressWindowAndConfiguresAFirstStart)
   EXPECT_EQ(w.app.settings.FatPath, "C:\\Program Files\\Netscape\\Users\\Me\\Cache\\fat.db");
   EXPECT_FALSE(w.app.wait.Visible);
   // The next start is configured: no message.
-  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_TRUE(shell::LoadSettings(w.app, w.app.settings));
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(MainWinTest, ExitAsksToSaveChangedOptions) {
     ConfiguredWorld w(c.options);
     forms::TMainWin win(w.app, w.saving);
     win.FormCreate();
-    shell::SetLetter(w.app, true, 'w');  // as the options dialog does
+    shell::SetLetter(w.app.settings, true, 'w');  // as the options dialog does
     if (c.answer != 0) w.ui.answers = {c.answer};
     win.Wxit1Click();
     EXPECT_TRUE(win.Closed());
@@ -135,7 +135,7 @@ TEST(MainWinTest, CloseRunsOnce) {
   ConfiguredWorld w;
   forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
-  shell::SetLetter(w.app, true, 'w');
+  shell::SetLetter(w.app.settings, true, 'w');
   w.ui.answers = {shell::IdNo};
   win.Wxit1Click();
   win.Wxit1Click();
@@ -146,7 +146,7 @@ TEST(MainWinTest, RestoreDefaultsSavesAtOnceAndAsksNothingOnExit) {
   ConfiguredWorld w("hfgz");
   forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
-  shell::SetLetter(w.app, true, 'w');
+  shell::SetLetter(w.app.settings, true, 'w');
   win.RestoreDefaults1Click();
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Defaults restored");
@@ -177,11 +177,11 @@ TEST(MainWinTest, RunNavigatorPutsTheCheckBackAndCloseLeavesItAlone) {
   win.FormCreate();
   w.ui.answers = {shell::IdYes};
   win.ScanCache1Click();
-  ASSERT_TRUE(w.app.settings.VerifyChanged);
+  ASSERT_TRUE(w.app.navigator.VerifyChanged);
   w.starter.calls.clear();
   win.RunNavigator1Click();
   EXPECT_EQ(w.CheckServer(), 1);
-  EXPECT_FALSE(w.app.settings.VerifyChanged);
+  EXPECT_FALSE(w.app.navigator.VerifyChanged);
   ASSERT_EQ(w.starter.calls.size(), 1u);
   EXPECT_EQ(w.starter.calls[0].command_line, std::string(nav_world::kNavigatorExe) + " ");
   const int writes = w.registry.writes;
@@ -193,7 +193,7 @@ TEST(MainWinTest, CloseStillClosesWhenTheRegistryCannotBeWritten) {
   ConfiguredWorld w;
   forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
-  w.app.settings.VerifyChanged = true;
+  w.app.navigator.VerifyChanged = true;
   w.registry.fail_writes = true;
   win.Close();
   EXPECT_TRUE(win.Closed());
@@ -204,7 +204,7 @@ TEST(MainWinTest, CloseStillClosesWhenTheRegistryCannotBeWritten) {
 TEST(MainWinTest, SavedPagesAreRebuiltThenHandedOverAndTheButtonClosesWithZ) {
   std::vector<std::string> rebuilt;  // the letters of each rebuild
   ConfiguredWorld w("hfgtasnbyz");
-  w.saving.build_saved_page = [&](shell::App&, const std::string& letters) {
+  w.saving.build_saved_page = [&](shell::Services&, const std::string& letters) {
     rebuilt.push_back(letters);
   };
   w.dde.services = {"Netscape"};
@@ -215,7 +215,7 @@ TEST(MainWinTest, SavedPagesAreRebuiltThenHandedOverAndTheButtonClosesWithZ) {
   EXPECT_FALSE(win.Closed());
   ASSERT_EQ(w.dde.Count("request"), 1);
   EXPECT_EQ(w.dde.calls[1].text, "file:///C|/SURFKEEP/SAVED.HTM,,0xFFFFFFFF,0x3,,,");
-  shell::SetLetter(w.app, false, 'y');
+  shell::SetLetter(w.app.settings, false, 'y');
   w.ui.answers = {shell::IdYes};  // save the changed options on the auto close
   win.SavedButtonClick();
   EXPECT_EQ(rebuilt, (std::vector<std::string>{"hfgtasnbyz", "hfgtasnbz"}));
@@ -229,9 +229,9 @@ TEST(MainWinTest, SaveButtonClosesWithZOnlyAfterASaveRunOfItsOwn) {
   ConfiguredWorld w("hfgtasnbz");
   forms::TMainWin win(w.app, w.saving);
   win.FormCreate();
-  w.app.save.SaveDone = true;  // left from an earlier run
-  win.SaveButtonClick();       // the dialog ends without a save run
-  EXPECT_FALSE(w.app.save.SaveDone);
+  win.SaveDlg.SaveDone = true;  // left from an earlier run
+  win.SaveButtonClick();        // the dialog ends without a save run
+  EXPECT_FALSE(win.SaveDlg.SaveDone);
   EXPECT_FALSE(win.Closed());
 }
 

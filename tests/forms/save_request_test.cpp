@@ -35,13 +35,16 @@ struct DialogWorld : ScanWorld {
   forms::TSaveDlg& dlg = win.SaveDlg;
   std::string letters;
   std::string local_dir;
+  std::string save_address;
   DialogWorld() {
     WriteNavigator(Pages(2));
-    saving.form_local_dir = [](const shell::App& a, const std::string& name) {
+    saving.form_local_dir = [](const shell::Services& a, const std::string& name) {
       return ::saving::SavePages().FormLocalDir(a, name);
     };
-    saving.prepare_local_dir = [this](shell::App& a, const std::string& dir) {
-      letters = a.settings.RunLetters;
+    saving.prepare_local_dir = [this](shell::Services&, cacheindex::ScanRun& run,
+                                      const std::string& dir) {
+      letters = run.Letters.Text;
+      save_address = run.Save.SaveAddress;
       local_dir = dir;
       return static_cast<int>(cacheindex::kScanDeclined);
     };
@@ -73,7 +76,7 @@ TEST(TSaveDlgTest, DoItMakesTheSaveLettersAndTheRequest) {
     w.win.SavePages1Click();
     EXPECT_EQ(w.letters, c.letters);
     EXPECT_EQ(w.local_dir, c.dir);
-    EXPECT_EQ(w.app.save.SaveAddress, "WWW0.EXAMPLE");
+    EXPECT_EQ(w.save_address, "WWW0.EXAMPLE");
     EXPECT_EQ(w.app.settings.OptionString, "hfgtasnb");  // the save letters are not stored
   }
 }
@@ -133,14 +136,14 @@ TEST(SaveRequestTest, CopyWithFollowedLinksThenMove) {
     d.FollowBox.Checked = true;
     d.DoSaveButtonClick();
   };
-  w.app.save.SaveDone = false;
+  win.SaveDlg.SaveDone = false;
   win.SaveButtonClick();
   ASSERT_FALSE(w.ui.boxes.empty());
   EXPECT_EQ(w.ui.boxes.back().text,
             "3 files transfered.\r\n\r\nIndex of saved pages is :\r\n"
             "C:\\SURFKEEP\\INDEX_HTML.H\\_INDEX0a.HTM\r\n\r\nSend the index to Navigator now ? "
             "\r\n(Click No to Copy address to clipboard!)");
-  EXPECT_TRUE(w.app.save.SaveDone);
+  EXPECT_TRUE(win.SaveDlg.SaveDone);
   EXPECT_EQ(w.clipboard.GetText(), "file:///C|/SURFKEEP/INDEX_HTML.H/_INDEX0a.HTM");
   const std::string dir = "C:\\SURFKEEP\\INDEX_HTML.H\\";
   EXPECT_NE(w.ReadFile(dir + "index0.htm").find("<A HREF=\"next.htm\">*next</A>"),

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cacheindex/scan_command.h"
+#include "cacheindex/scan_run.h"
 #include "support/test_world.h"
 #include "win/file_ops.h"
 
@@ -32,10 +33,10 @@ TEST(StartUpTest, ProgramDirFromTheOptionOrTheProgramsOwnPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program_dir) + "|" + c.exe);
     TestWorld w;
-    w.app.settings.ProgramDir.clear();
+    w.app.ProgramDir.clear();
     const std::filesystem::path exe = *c.exe ? w.prefix() / c.exe : std::filesystem::path();
     EXPECT_EQ(forms::StartUp(w.app, c.program_dir, exe), c.error);
-    EXPECT_EQ(w.app.settings.ProgramDir, c.program_dir_formed);
+    EXPECT_EQ(w.app.ProgramDir, c.program_dir_formed);
   }
 }
 
@@ -58,9 +59,9 @@ TEST(StartUpTest, AProgramOutsideThePrefixKeepsItsFolderOnDriveC) {
   put(usr.path() / "share/surfkeep/help/surfkeep/contents.htm", "contents");
   ASSERT_FALSE(w.Exists("C:\\SURFKEEP"));
 
-  w.app.settings.ProgramDir.clear();
+  w.app.ProgramDir.clear();
   ASSERT_EQ(forms::StartUp(w.app, "", exe), "");
-  EXPECT_EQ(w.app.settings.ProgramDir, "C:\\SURFKEEP\\");
+  EXPECT_EQ(w.app.ProgramDir, "C:\\SURFKEEP\\");
   forms::WriteProgramIcon(w.app);
   EXPECT_EQ(win::FileSize(w.env, "C:\\SURFKEEP\\surfkico.gif"), 351);
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\Surfkeep.hlp"), "help map");
@@ -80,12 +81,12 @@ TEST(StartUpTest, TraceFlagFromArgumentOneAndTheIconInProgramDir) {
   TestWorld w;
   w.app.cmdline.args[0] = "h!f";
   ASSERT_EQ(forms::StartUp(w.app, "C:\\SURFKEEP", {}), "");
-  EXPECT_TRUE(w.app.settings.TraceMode);
+  EXPECT_TRUE(w.app.TraceMode);
   forms::WriteProgramIcon(w.app);
   EXPECT_EQ(win::FileSize(w.env, "C:\\SURFKEEP\\surfkico.gif"), 351);
   w.app.cmdline.args[0] = "hf";
   ASSERT_EQ(forms::StartUp(w.app, "C:\\SURFKEEP", {}), "");
-  EXPECT_FALSE(w.app.settings.TraceMode);
+  EXPECT_FALSE(w.app.TraceMode);
 }
 
 TEST(StartUpTest, ServicesAndHelpAreInstalledForTheRun) {
@@ -102,10 +103,12 @@ TEST(StartUpTest, ServicesAndHelpAreInstalledForTheRun) {
   EXPECT_EQ(w.app.help->HelpFile, "Surfkeep.hlp");
   // The saving subsystem's steps: the local directory is made, SAVED.HTM
   // written.
-  w.app.save.SaveAddress = "X";
-  EXPECT_EQ(services.saving().PrepareLocalDir(w.app, "C:\\SURFKEEP\\LOCAL.H"), 0);
+  cacheindex::ScanRun run(w.app, w.app.settings, w.app.cmdline, "l");
+  run.Save.SaveAddress = "X";
+  run.Save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
+  EXPECT_EQ(services.saving().PrepareLocalDir(w.app, run), 0);
   EXPECT_TRUE(w.Exists("C:\\SURFKEEP\\LOCAL.H"));
-  EXPECT_TRUE(services.saving().BuildSavedPage(w.app, "hfgtasnb"));
+  EXPECT_TRUE(services.saving().BuildSavedPage(w.app, w.app.cmdline, "hfgtasnb"));
   EXPECT_TRUE(w.Exists("C:\\SURFKEEP\\SAVED.HTM"));
 }
 

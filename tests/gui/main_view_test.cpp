@@ -227,7 +227,7 @@ TEST(MainView, ClosingAsksToSaveChangedOptionsAndEndsTheWindow) {
   bool ended = false;
   view->on_closed = [&] { ended = true; };
   view->show();
-  shell::SetLetter(world.program().app(), true, 'p');
+  shell::SetLetter(world.program().app().settings, true, 'p');
   world.answers.push_back(QMessageBox::Yes);
   view->close();
   EXPECT_TRUE(ended);

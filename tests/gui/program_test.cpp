@@ -86,8 +86,8 @@ TEST(GuiProgram, StartUpWritesTheIconAndSetsTheTraceFlag) {
     QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Ok)->click(); });
   };
   ASSERT_EQ(program.Start(), 0);
-  EXPECT_TRUE(program.app().settings.TraceMode);
-  EXPECT_EQ(program.app().settings.ProgramDir, "C:\\Surf\\");
+  EXPECT_TRUE(program.app().TraceMode);
+  EXPECT_EQ(program.app().ProgramDir, "C:\\Surf\\");
   EXPECT_TRUE(std::filesystem::is_regular_file(program.app().env.ToHost("C:\\Surf\\surfkico.gif")));
   EXPECT_TRUE(std::filesystem::is_regular_file(program.app().env.ToHost("C:\\Surf\\Surfkeep.hlp")));
   EXPECT_EQ(program.app().help->HelpFile, "Surfkeep.hlp");

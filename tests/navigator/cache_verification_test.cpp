@@ -94,13 +94,13 @@ TEST_F(CacheVerificationTest, RewritesThePreferenceLineByteForByte) {
     fresh.app.registry = &reg;
     fresh.app.settings.BookmarkFile = kBookmarks;
     fresh.WriteFile(kPrefs, c.before);
-    navigator::SetCacheVerification(fresh.app, c.mode);
+    navigator::SetCacheVerification(fresh.app, fresh.app.settings, c.mode);
     EXPECT_EQ(fresh.ReadFile(kPrefs), c.after) << c.name;
     EXPECT_EQ(fresh.ReadFile(kBackup), c.before) << c.name;
     EXPECT_EQ(reg.ReadDword(navigator::kNavigatorMainKey, "Check Server"),
               static_cast<uint32_t>(c.mode))
         << c.name;
-    EXPECT_TRUE(fresh.app.settings.VerifyChanged) << c.name;
+    EXPECT_TRUE(fresh.app.navigator.VerifyChanged) << c.name;
   }
 }
 
@@ -108,9 +108,9 @@ TEST_F(CacheVerificationTest, TwiceInARowKeepsTheFirstResultAsBackup) {
   const std::string original = kLine + "0);\r\nother\r\n";
   w.WriteFile(kPrefs, original);
   w.WriteFile(kBackup, "an older backup");
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   EXPECT_EQ(w.ReadFile(kBackup), original);
-  navigator::SetCacheVerification(w.app, 1);
+  navigator::SetCacheVerification(w.app, w.app.settings, 1);
   EXPECT_EQ(w.ReadFile(kBackup), kLine + "2);\r\nother\r\n");
   EXPECT_EQ(w.ReadFile(kPrefs), "other\r\n");
 }
@@ -118,37 +118,37 @@ TEST_F(CacheVerificationTest, TwiceInARowKeepsTheFirstResultAsBackup) {
 TEST_F(CacheVerificationTest, RegistryValueLandsInUserReg) {
   auto services = win::MakeHostServices(w.env);
   w.app.UseServices(*services);
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   std::ifstream in(w.prefix() / "user.reg", std::ios::binary);
   std::string reg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t key = reg.find("\n[Software\\\\Netscape\\\\Netscape Navigator\\\\Main] ");
   ASSERT_NE(key, std::string::npos) << reg;
   EXPECT_NE(reg.find("\"Check Server\"=dword:00000002\n", key), std::string::npos) << reg;
-  navigator::SetCacheVerification(w.app, 1);
+  navigator::SetCacheVerification(w.app, w.app.settings, 1);
   EXPECT_EQ(services->registry->ReadDword(navigator::kNavigatorMainKey, "Check Server"), 1u);
   EXPECT_FALSE(w.Exists(kPrefs));  // no prefs.js: only the registry is written
-  EXPECT_TRUE(w.app.settings.VerifyChanged);
+  EXPECT_TRUE(w.app.navigator.VerifyChanged);
 }
 
 TEST_F(CacheVerificationTest, RegistryFailureStopsBeforeAnythingElse) {
   w.WriteFile(kPrefs, kLine + "0);\r\n");
   registry.fail_writes = true;
-  shell::RunCommand(w.app, [&] { navigator::SetCacheVerification(w.app, 2); });
+  shell::RunCommand(w.app, [&] { navigator::SetCacheVerification(w.app, w.app.settings, 2); });
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Failed to set data for 'Check Server'");
-  EXPECT_FALSE(w.app.settings.VerifyChanged);
+  EXPECT_FALSE(w.app.navigator.VerifyChanged);
   EXPECT_EQ(w.ReadFile(kPrefs), kLine + "0);\r\n");
   EXPECT_FALSE(w.Exists(kBackup));
 
   w.app.registry = nullptr;  // no registry installed fails the same way
-  EXPECT_THROW(navigator::SetCacheVerification(w.app, 2), win::RegistryError);
+  EXPECT_THROW(navigator::SetCacheVerification(w.app, w.app.settings, 2), win::RegistryError);
 }
 
 TEST_F(CacheVerificationTest, EmptyBookmarkFileMeansTheCurrentDirectory) {
   w.app.settings.BookmarkFile = "";
   w.WriteFile("C:\\CUR\\prefs.js", "x\r\n");
   ASSERT_EQ(w.env.ChDir("C:\\CUR"), 0);
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   EXPECT_EQ(w.ReadFile("C:\\CUR\\prefs.js"), "x\r\n" + kLine + "2);\r\n");
   EXPECT_EQ(w.ReadFile("C:\\CUR\\prefs.js0"), "x\r\n");
 }
@@ -156,11 +156,11 @@ TEST_F(CacheVerificationTest, EmptyBookmarkFileMeansTheCurrentDirectory) {
 TEST_F(CacheVerificationTest, FailedRenameLeavesPrefsAsItWas) {
   w.WriteFile(kPrefs, kLine + "0);\r\n");
   w.WriteFile(std::string(kBackup) + "\\keep", "a folder that cannot be deleted");
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   EXPECT_EQ(w.ReadFile(kPrefs), kLine + "0);\r\n");
   EXPECT_EQ(w.Names("C:\\NETSCAPE\\USERS\\DEFAULT"),
             (std::set<std::string>{"prefs.js", "prefs.js0"}));  // no temporary left
-  EXPECT_TRUE(w.app.settings.VerifyChanged);
+  EXPECT_TRUE(w.app.navigator.VerifyChanged);
   EXPECT_TRUE(w.ui.boxes.empty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(CacheVerificationTest, AFolderInAnotherSpellingDoesNotStopTheRewrite) {
   // file where it lies, so the case-blind lookup never meets the folder.
   const std::filesystem::path folder = w.Host(kPrefs).parent_path();
   std::filesystem::create_directories(folder / "PREFS.JS");
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   EXPECT_TRUE(w.ui.boxes.empty());
   std::ifstream in(folder / "prefs.js", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
@@ -210,7 +210,8 @@ TEST_F(CacheVerificationTest, WriteFailureMidwayLeavesTheOldOneUnderItsOwnName) 
     {
       // A file size limit makes the writes of the new prefs.js fail part way.
       testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 16 * 1024);
-      shell::RunCommand(fresh.app, [&] { navigator::SetCacheVerification(fresh.app, 2); });
+      shell::RunCommand(fresh.app,
+                        [&] { navigator::SetCacheVerification(fresh.app, fresh.app.settings, 2); });
     }
 
     ASSERT_EQ(fresh.ui.boxes.size(), 1u) << name;
@@ -231,10 +232,10 @@ TEST_F(CacheVerificationTest, SpecialFilesAndAMissingPrefsAreLeftAlone) {
   std::filesystem::create_directories(folder);
   ASSERT_EQ(::mkfifo((folder / "prefs.js").c_str(), 0600), 0);
   w.WriteFile(kBackup, "the only good copy");
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   EXPECT_EQ(std::filesystem::status(folder / "prefs.js").type(), std::filesystem::file_type::fifo);
   std::filesystem::remove(folder / "prefs.js");
-  navigator::SetCacheVerification(w.app, 1);
+  navigator::SetCacheVerification(w.app, w.app.settings, 1);
   EXPECT_EQ(w.ReadFile(kBackup), "the only good copy");
   EXPECT_EQ(w.Names("C:\\NETSCAPE\\USERS\\DEFAULT"), std::set<std::string>{"prefs.js0"});
   EXPECT_TRUE(w.ui.boxes.empty());
@@ -259,7 +260,7 @@ TEST_F(CacheVerificationTest, ARunKilledAtAnyMomentLeavesAWholePrefs) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      navigator::SetCacheVerification(w.app, 2);
+      navigator::SetCacheVerification(w.app, w.app.settings, 2);
       ::_exit(0);
     }
     ::usleep(static_cast<useconds_t>(round * 1500));  // a later moment each round
@@ -280,14 +281,14 @@ TEST_F(CacheVerificationTest, LargePrefsFile) {
   std::string before = body + kLine + "0);\r\n" + body;
   std::string after = body + kLine + "2);\r\n" + body;
   w.WriteFile(kPrefs, before);
-  navigator::SetCacheVerification(w.app, 2);
+  navigator::SetCacheVerification(w.app, w.app.settings, 2);
   EXPECT_TRUE(w.ReadFile(kPrefs) == after);
   EXPECT_TRUE(w.ReadFile(kBackup) == before);
 
   // One line of 10 MB without any line end.
   std::string one_line = std::string(10u * 1024 * 1024, 'x') + kLine + "0)";
   w.WriteFile(kPrefs, one_line);
-  navigator::SetCacheVerification(w.app, 1);
+  navigator::SetCacheVerification(w.app, w.app.settings, 1);
   EXPECT_EQ(w.ReadFile(kPrefs), "");
   EXPECT_TRUE(w.ReadFile(kBackup) == one_line);
 }

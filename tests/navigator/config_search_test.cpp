@@ -45,7 +45,7 @@ std::vector<std::string> SearchedDrives(const SearchWorld& w) {
 
 void Search(SearchWorld& w) {
   w.app.wait.Show();
-  navigator::SearchNavigatorFiles(w.app);
+  navigator::SearchNavigatorFiles(w.app, w.app.settings);
   w.app.wait.Close();
 }
 

@@ -74,20 +74,20 @@ class TransferFakeTest : public ::testing::Test {
 
 TEST_F(TransferFakeTest, NetscapeAnswers_OneConversationNoStart) {
   dde.services = {"Netscape", "NSShell"};
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(Describe(dde),
             "connect Netscape/WWW_OpenURL ok\n"
             "request Netscape file:///C|/DIR/PAGE.HTM,,0xFFFFFFFF,0x3,,, 10000\n"
             "disconnect Netscape\n");
   EXPECT_TRUE(starter.calls.empty());
   EXPECT_EQ(dde.OpenConversations(), 0);
-  EXPECT_FALSE(w.app.settings.DdeLinkOpen);
+  EXPECT_FALSE(w.app.navigator.DdeLinkOpen);
   ExpectNoFailure();
 }
 
 TEST_F(TransferFakeTest, OnlyNsShellAnswers_FirstOpenStartsNavigatorOnce) {
   dde.services = {"nsshell"};
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(Describe(dde),
             "connect Netscape/WWW_OpenURL none\n"
             "connect Netscape/WWW_OpenURL none\n"
@@ -101,7 +101,7 @@ TEST_F(TransferFakeTest, OnlyNsShellAnswers_FirstOpenStartsNavigatorOnce) {
 }
 
 TEST_F(TransferFakeTest, NeitherAnswers_StartsTwiceThenBoxClipboardAndLetterY) {
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(Describe(dde),
             "connect Netscape/WWW_OpenURL none\n"
             "connect Netscape/WWW_OpenURL none\n"
@@ -114,7 +114,7 @@ TEST_F(TransferFakeTest, NeitherAnswers_StartsTwiceThenBoxClipboardAndLetterY) {
 TEST_F(TransferFakeTest, FailedStartIsNotFollowedByASecondConnect) {
   w.app.settings.NavigatorExe = "";
   starter.default_result = win::kExecFileNotFound;
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(dde.Count("connect"), 2);
   ASSERT_EQ(starter.calls.size(), 2u);
   EXPECT_EQ(starter.calls[0].command_line, std::string(" ") + kUrl);
@@ -123,7 +123,7 @@ TEST_F(TransferFakeTest, FailedStartIsNotFollowedByASecondConnect) {
 
 TEST_F(TransferFakeTest, NavigatorStartedByTheFirstOpenAnswersTheSecondConnect) {
   starter.on_exec = [&](const std::string&, int) { dde.services.insert("Netscape"); };
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(Describe(dde),
             "connect Netscape/WWW_OpenURL none\n"
             "connect Netscape/WWW_OpenURL ok\n"
@@ -135,9 +135,9 @@ TEST_F(TransferFakeTest, NavigatorStartedByTheFirstOpenAnswersTheSecondConnect) 
 TEST_F(TransferFakeTest, FailedOrTimedOutRequestShowsNothingAndKeepsY) {
   dde.services = {"Netscape"};
   dde.on_request = [](const std::string&, int) { return std::nullopt; };
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(dde.Count("disconnect"), 1);
-  EXPECT_FALSE(w.app.settings.DdeLinkOpen);
+  EXPECT_FALSE(w.app.navigator.DdeLinkOpen);
   ExpectNoFailure();
 }
 
@@ -145,29 +145,29 @@ TEST_F(TransferFakeTest, HandOverWhileAnotherWaitsDoesNothing) {
   dde.services = {"Netscape"};
   bool open_during = false;
   dde.on_request = [&](const std::string&, int) -> std::optional<std::string> {
-    open_during = w.app.settings.DdeLinkOpen;
-    navigator::TransferDDE(w.app, "C:\\OTHER.HTM");
+    open_during = w.app.navigator.DdeLinkOpen;
+    navigator::TransferDDE(w.app, w.app.settings, "C:\\OTHER.HTM");
     return "1";
   };
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_TRUE(open_during);
   EXPECT_EQ(dde.Count("connect"), 1);
   EXPECT_EQ(dde.Count("request"), 1);
   EXPECT_TRUE(starter.calls.empty());
-  EXPECT_FALSE(w.app.settings.DdeLinkOpen);
+  EXPECT_FALSE(w.app.navigator.DdeLinkOpen);
   ExpectNoFailure();
 }
 
 TEST_F(TransferFakeTest, ServiceApplicationIsUnquotedAndCutTo255) {
   w.app.settings.NavigatorExe = "C:\\Program Files\\Netscape\\netscape.exe";
-  navigator::TransferDDE(w.app, "C:\\My Pages\\A.HTM");
+  navigator::TransferDDE(w.app, w.app.settings, "C:\\My Pages\\A.HTM");
   ASSERT_EQ(starter.calls.size(), 2u);
   EXPECT_EQ(starter.calls[0].command_line,
             "C:\\Program Files\\Netscape\\netscape.exe file:///C|/My Pages/A.HTM");
 
   starter.calls.clear();
   std::string long_path = "C:\\" + std::string(300, 'D') + "\\X.HTM";
-  navigator::TransferDDE(w.app, long_path);
+  navigator::TransferDDE(w.app, w.app.settings, long_path);
   ASSERT_EQ(starter.calls.size(), 2u);
   std::string full = w.app.settings.NavigatorExe + " " + shell::PathToFileUrl(long_path);
   EXPECT_EQ(starter.calls[0].command_line, full.substr(0, 255));
@@ -177,7 +177,7 @@ TEST_F(TransferFakeTest, ServiceApplicationIsUnquotedAndCutTo255) {
 TEST_F(TransferFakeTest, WithoutServicesInstalledTheHandOverFails) {
   w.app.dde = nullptr;
   w.app.starter = nullptr;
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   ExpectDdeFailure();
 }
 
@@ -206,7 +206,7 @@ TEST_F(TransferFakeTest, RunNavigatorStartsAndFallsBackAndReports) {
     fresh.app.starter = &s;
     fresh.app.settings.NavigatorExe = kNav;
     s.results.assign(c.results.begin(), c.results.end());
-    navigator::RunNavigator(fresh.app, kPage);
+    navigator::RunNavigator(fresh.app, fresh.app.settings, kPage);
     ASSERT_EQ(static_cast<int>(s.calls.size()), c.starts) << c.results[0];
     EXPECT_EQ(s.calls[0].command_line, std::string(kNav) + " " + kUrl);
     EXPECT_EQ(s.calls[0].show, win::SW_SHOWNORMAL);
@@ -226,12 +226,12 @@ TEST_F(TransferFakeTest, RunNavigatorStartsAndFallsBackAndReports) {
 
 TEST_F(TransferFakeTest, RunNavigatorCommandLines) {
   starter.default_result = 2;
-  navigator::RunNavigator(w.app, "");
+  navigator::RunNavigator(w.app, w.app.settings, "");
   w.app.settings.NavigatorExe = "";
-  navigator::RunNavigator(w.app, kPage);
+  navigator::RunNavigator(w.app, w.app.settings, kPage);
   w.app.settings.NavigatorExe = kNav;
   std::string long_path = "C:\\" + std::string(300, 'D') + "\\X.HTM";
-  navigator::RunNavigator(w.app, long_path);
+  navigator::RunNavigator(w.app, w.app.settings, long_path);
   ASSERT_EQ(starter.calls.size(), 6u);
   EXPECT_EQ(starter.calls[0].command_line, std::string(kNav) + " ");
   EXPECT_EQ(starter.calls[1].command_line, "Netscape.exe ");
@@ -314,7 +314,7 @@ TEST_F(TransferProcessTest, StandinOnNetscape_ExactlyOneConversation) {
   StandinProcess standin(Standin({}));
   ASSERT_TRUE(standin.ready());
   RecordingNavigator();
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(counting->opened, std::vector<std::string>{"Netscape"});
   EXPECT_TRUE(counting->refused.empty());
   EXPECT_EQ(counting->requests, 1);
@@ -330,7 +330,7 @@ TEST_F(TransferProcessTest, StandinOnNsShellOnly_FirstOpenFailsSecondSucceeds) {
   StandinProcess standin(Standin({"--service", "NSShell"}));
   ASSERT_TRUE(standin.ready());
   RecordingNavigator();
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(counting->refused, (std::vector<std::string>{"Netscape", "Netscape"}));
   EXPECT_EQ(counting->opened, std::vector<std::string>{"NSShell"});
   EXPECT_EQ(counting->closed, 1);
@@ -342,7 +342,7 @@ TEST_F(TransferProcessTest, StandinOnNsShellOnly_FirstOpenFailsSecondSucceeds) {
 
 TEST_F(TransferProcessTest, NoStandin_StartsTwiceThenFails) {
   RecordingNavigator();
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(counting->refused.size(), 4u);
   EXPECT_TRUE(counting->opened.empty());
   EXPECT_EQ(WaitForLines(runs, 2), "7|" + HostPageUrl() + "\n7|" + HostPageUrl() + "\n");
@@ -362,7 +362,7 @@ TEST_F(TransferProcessTest, StaleSocketOfADeadNavigatorCountsAsNone) {
   }
   ASSERT_TRUE(std::filesystem::exists(win::DdeDir(w.prefix()) / "netscape"));
   w.app.settings.NavigatorExe = "";
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, navigator::kDdeFailedText);
 }
@@ -373,7 +373,7 @@ TEST_F(TransferProcessTest, NavigatorStartedByTheHandOverServesTheRequest) {
                                                    "' --log '" + log.string() +
                                                    "' --idle-exit 60 \"$@\"\n");
   w.app.settings.NavigatorExe = "C:\\NAV\\NETSCAPE.EXE";
-  navigator::TransferDDE(w.app, kPage);
+  navigator::TransferDDE(w.app, w.app.settings, kPage);
   EXPECT_EQ(counting->refused, std::vector<std::string>{"Netscape"});
   EXPECT_EQ(counting->opened, std::vector<std::string>{"Netscape"});
   // Its command line carried the page's host URL; then came the request.
@@ -385,7 +385,7 @@ TEST_F(TransferProcessTest, RunNavigatorStartsTheStandinWithTheHostUrl) {
   std::string bin = testing_support::StandinBinary();
   ASSERT_EQ(bin.find(' '), std::string::npos);
   w.app.settings.NavigatorExe = w.env.FromHost(bin) + " --log " + log.string() + " --idle-exit 60";
-  navigator::RunNavigator(w.app, kPage);
+  navigator::RunNavigator(w.app, w.app.settings, kPage);
   EXPECT_EQ(WaitForLines(log, 1), HostPageUrl() + "\n");
   EXPECT_TRUE(w.ui.boxes.empty());
 }
@@ -397,7 +397,7 @@ TEST_F(TransferProcessTest, ShellCharactersInProgramAndUrlAreData) {
   w.app.settings.NavigatorExe = odd_dir + "\\nav's.sh";
   const std::string page = "C:\\DIR\\x;y|z$(touch${IFS}PWNED3)&'q'.HTM";
   w.WriteFile(page, "x");
-  navigator::RunNavigator(w.app, page);
+  navigator::RunNavigator(w.app, w.app.settings, page);
   std::string dir = std::filesystem::canonical(w.Host("C:\\DIR")).string();
   EXPECT_EQ(WaitForLines(runs, 1),
             "file://" + dir + "/x%3By%7Cz%24%28touch%24%7BIFS%7DPWNED3%29%26%27q%27.HTM\n");
@@ -421,7 +421,7 @@ TEST_F(TransferProcessTest, EveryStartOfTheStandinWithAPageOpensIt) {
   std::string expected;
   for (const char* page : pages) {
     w.WriteFile(page, "x");
-    navigator::RunNavigator(w.app, page);
+    navigator::RunNavigator(w.app, w.app.settings, page);
     std::string name = std::string(page).substr(std::string(page).rfind('\\') + 1);
     std::string url =
         "file://" + std::filesystem::canonical(w.Host("C:\\")).string() + "/SURF%20KEEP/" + name;

@@ -34,31 +34,31 @@ TEST(IconFile, IsA32By32GifWith16ColoursOf351Bytes) {
 
 TEST(IconFile, WrittenWhenMissingAndNeverReplaced) {
   TestWorld w;
-  pages::WriteIconFile(w.app, "C:\\SURFKEEP\\SURFKICO.GIF");
+  pages::WriteIconFile(w.app.env, "C:\\SURFKEEP\\SURFKICO.GIF");
   std::string on_disk = w.ReadFile("C:\\SURFKEEP\\surfkico.gif");
   const auto& icon = pages::IconPicture();
   EXPECT_EQ(on_disk, std::string(icon.begin(), icon.end()));
 
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\FULL.H"));
   w.WriteFile("C:\\SURFKEEP\\LOCAL.H\\surfkico.gif", "");
-  pages::WriteIconFile(w.app, "C:\\SURFKEEP\\LOCAL.H\\surfkico.gif");
+  pages::WriteIconFile(w.app.env, "C:\\SURFKEEP\\LOCAL.H\\surfkico.gif");
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\LOCAL.H\\surfkico.gif"), "");
   w.WriteFile("C:\\SURFKEEP\\OTHER.H\\surfkico.gif", "foreign");
-  pages::WriteIconFile(w.app, "C:\\SURFKEEP\\OTHER.H\\SURFKICO.GIF");
+  pages::WriteIconFile(w.app.env, "C:\\SURFKEEP\\OTHER.H\\SURFKICO.GIF");
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\OTHER.H\\surfkico.gif"), "foreign");
 
   // A disk too full for the whole picture leaves no icon at all (an empty
   // one would stay for ever); the next start writes it.
   {
     testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 100);
-    pages::WriteIconFile(w.app, "C:\\SURFKEEP\\FULL.H\\surfkico.gif");
+    pages::WriteIconFile(w.app.env, "C:\\SURFKEEP\\FULL.H\\surfkico.gif");
   }
   EXPECT_TRUE(w.Names("C:\\SURFKEEP\\FULL.H").empty());
-  pages::WriteIconFile(w.app, "C:\\SURFKEEP\\FULL.H\\surfkico.gif");
+  pages::WriteIconFile(w.app.env, "C:\\SURFKEEP\\FULL.H\\surfkico.gif");
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\FULL.H\\surfkico.gif"), on_disk);
 
   // No folder to put it in: nothing happens, nothing is reported.
-  pages::WriteIconFile(w.app, "C:\\MISSING\\surfkico.gif");
+  pages::WriteIconFile(w.app.env, "C:\\MISSING\\surfkico.gif");
   EXPECT_FALSE(w.Exists("C:\\MISSING\\surfkico.gif"));
   EXPECT_TRUE(w.ui.boxes.empty());
 }

@@ -17,17 +17,18 @@ using testing_support::TestWorld;
 
 TEST(OutputPage, WritesExactlyAndCreatesNewPagesInLowerCase) {
   TestWorld w;
-  ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
-  pages::WriteOrFail(w.app, "<HTML>\r\n");
+  pages::OutputPage page(w.app);
+  ASSERT_EQ(page.Open("C:\\SURFKEEP\\CACHE.HTM"), 0);
+  page.WriteOrFail("<HTML>\r\n");
   // Flushed at once, into the page's temporary beside it: the page itself
   // appears whole at Close.
   EXPECT_FALSE(w.Exists("C:\\SURFKEEP\\CACHE.HTM"));
   EXPECT_EQ(w.Names("C:\\SURFKEEP").size(), 1u);
   EXPECT_EQ(std::filesystem::file_size(w.Host("C:\\SURFKEEP\\") / *w.Names("C:\\SURFKEEP").begin()),
             8u);
-  pages::WriteOrFail(w.app, "");
-  pages::WriteOrFail(w.app, "x");
-  w.app.OutputPage.Close();
+  page.WriteOrFail("");
+  page.WriteOrFail("x");
+  page.Close();
   EXPECT_TRUE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/cache.htm"));
   EXPECT_FALSE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/CACHE.HTM"));
   EXPECT_EQ(w.ReadFile("c:\\surfkeep\\Cache.Htm"), "<HTML>\r\nx");
@@ -35,25 +36,26 @@ TEST(OutputPage, WritesExactlyAndCreatesNewPagesInLowerCase) {
   // A page already there under another spelling is emptied and takes the
   // lower-case name, so that the links between the pages reach it.
   w.WriteFile("C:\\SURFKEEP\\SAVED.HTM", "old text");
-  ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\SAVED.HTM"), 0);
-  pages::WriteOrFail(w.app, "new");
-  w.app.OutputPage.Close();
+  ASSERT_EQ(page.Open("C:\\SURFKEEP\\SAVED.HTM"), 0);
+  page.WriteOrFail("new");
+  page.Close();
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\SAVED.HTM"), "new");
   EXPECT_TRUE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/saved.htm"));
   EXPECT_FALSE(std::filesystem::exists(w.prefix() / "drive_c/SURFKEEP/SAVED.HTM"));
 
   EXPECT_EQ(pages::LowerCasePageName("C:\\SURFKEEP\\BOOKLIST.HTM"), "C:\\SURFKEEP\\booklist.htm");
-  EXPECT_NE(pages::OpenOutputPage(w.app, "C:\\NO\\SUCH\\DIR\\CACHE.HTM"), 0);
+  EXPECT_NE(page.Open("C:\\NO\\SUCH\\DIR\\CACHE.HTM"), 0);
 }
 
 TEST(OutputPage, AFullDiskEndsTheProgramWithTheBox) {
   TestWorld w;
+  pages::OutputPage page(w.app);
   w.WriteFile("C:\\SURFKEEP\\cache.htm", "the last good page");
-  ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
-  pages::WriteOrFail(w.app, "<HTML>\r\n");
+  ASSERT_EQ(page.Open("C:\\SURFKEEP\\CACHE.HTM"), 0);
+  page.WriteOrFail("<HTML>\r\n");
   try {
     testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 10);
-    pages::WriteOrFail(w.app, "<BODY>\r\n");
+    page.WriteOrFail("<BODY>\r\n");
     FAIL() << "the write did not end the program";
   } catch (const shell::ProgramEnded& e) {
     EXPECT_EQ(e.code, 1);
@@ -68,12 +70,13 @@ TEST(OutputPage, AFullDiskEndsTheProgramWithTheBox) {
 
 TEST(OutputPage, APlantedLinkIsReplacedNotWrittenThrough) {
   TestWorld w;
+  pages::OutputPage page(w.app);
   const std::filesystem::path victim = w.prefix() / "victim";
   w.WriteFile("Z:" + victim.string(), "untouched");
   std::filesystem::create_symlink(victim, w.Host("C:\\SURFKEEP\\") / "cache.htm");
-  ASSERT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
-  pages::WriteOrFail(w.app, "page");
-  w.app.OutputPage.Close();
+  ASSERT_EQ(page.Open("C:\\SURFKEEP\\CACHE.HTM"), 0);
+  page.WriteOrFail("page");
+  page.Close();
   EXPECT_FALSE(std::filesystem::is_symlink(w.Host("C:\\SURFKEEP\\cache.htm")));
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\cache.htm"), "page");
   EXPECT_EQ(w.ReadFile("Z:" + victim.string()), "untouched");
@@ -87,7 +90,7 @@ TEST(OutputPage, ConcurrentWritersNeverMixTheirPages) {
     Writer(const std::filesystem::path& prefix, char mark)
         : env(prefix), app(env, ui, clipboard), mark(mark) {
       app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
-      app.settings.ProgramDir = "C:\\SURFKEEP\\";
+      app.ProgramDir = "C:\\SURFKEEP\\";
     }
     std::string Page() const {
       std::string page;
@@ -95,9 +98,10 @@ TEST(OutputPage, ConcurrentWritersNeverMixTheirPages) {
       return page;
     }
     void Write() {
-      ASSERT_EQ(pages::OpenOutputPage(app, "C:\\SURFKEEP\\CACHE.HTM"), 0);
-      for (int i = 0; i < 50; ++i) pages::WriteOrFail(app, std::string(100, mark) + "\r\n");
-      app.OutputPage.Close();
+      pages::OutputPage page(app);
+      ASSERT_EQ(page.Open("C:\\SURFKEEP\\CACHE.HTM"), 0);
+      for (int i = 0; i < 50; ++i) page.WriteOrFail(std::string(100, mark) + "\r\n");
+      page.Close();
     }
     win::Env env;
     testing_support::RecorderUi ui;
@@ -131,17 +135,19 @@ TEST(OutputPage, ConcurrentWritersNeverMixTheirPages) {
 
 TEST(OutputPage, AReadOnlyPageIsRefusedAndKept) {
   TestWorld w;
+  pages::OutputPage page(w.app);
   const auto host = w.WriteFile("C:\\SURFKEEP\\cache.htm", "read-only page");
   std::filesystem::permissions(host, std::filesystem::perms::owner_read);
-  EXPECT_EQ(pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM"), 5);
-  EXPECT_FALSE(w.app.OutputPage.IsOpen());
+  EXPECT_EQ(page.Open("C:\\SURFKEEP\\CACHE.HTM"), 5);
+  EXPECT_FALSE(page.IsOpen());
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\cache.htm"), "read-only page");
   EXPECT_EQ(w.Names("C:\\SURFKEEP"), std::set<std::string>{"cache.htm"});
 }
 
 TEST(OutputPage, WritingWithNoPageOpenEndsTheProgramToo) {
   TestWorld w;
-  EXPECT_THROW(pages::WriteOrFail(w.app, "x"), shell::ProgramEnded);
+  pages::OutputPage page(w.app);
+  EXPECT_THROW(page.WriteOrFail("x"), shell::ProgramEnded);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Unable to write index. Disk full ?");
 }

@@ -36,11 +36,11 @@ TEST(FreeSpaceTest, TextAndThresholds) {
 
 TEST(PrepareLocalDirTest, DriveThatCannotBeAskedGetsTheQuestion) {
   SaveWorld w;
-  w.app.save.SaveAddress = "X";
+  w.run->Save.SaveAddress = "X";
   for (const char* path : {"\\\\SERVER\\SHARE\\LOCAL.H", "Q:\\LOCAL.H"}) {
     w.ui.boxes.clear();
     w.ui.answers = {shell::IdNo};
-    EXPECT_EQ(PrepareLocalDir(w.app, path), -5);
+    EXPECT_EQ(PrepareLocalDir(w.app, *w.run, path), -5);
     ASSERT_EQ(w.ui.boxes.size(), 1u);
     EXPECT_EQ(w.ui.boxes[0].text,
               "Free disk space -0.000 MBytes\r\n\r\nThere might be too little disk space. "
@@ -51,16 +51,16 @@ TEST(PrepareLocalDirTest, DriveThatCannotBeAskedGetsTheQuestion) {
 
 TEST(PrepareLocalDirTest, NewEmptyAndMissingParent) {
   SaveWorld w;
-  w.app.save.SaveAddress = "X";
-  w.app.save.KeepExistingFiles = true;
-  EXPECT_EQ(PrepareLocalDir(w.app, "C:\\SURFKEEP\\NEW.H"), 0);
+  w.run->Save.SaveAddress = "X";
+  w.run->Save.KeepExistingFiles = true;
+  EXPECT_EQ(PrepareLocalDir(w.app, *w.run, "C:\\SURFKEEP\\NEW.H"), 0);
   EXPECT_TRUE(std::filesystem::is_directory(w.Host("C:\\SURFKEEP\\NEW.H")));
-  EXPECT_FALSE(w.app.save.KeepExistingFiles);
+  EXPECT_FALSE(w.run->Save.KeepExistingFiles);
   // Existing and empty, or holding only folders: no question.
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\NEW.H") / "sub");
-  EXPECT_EQ(PrepareLocalDir(w.app, "C:\\SURFKEEP\\NEW.H"), 0);
+  EXPECT_EQ(PrepareLocalDir(w.app, *w.run, "C:\\SURFKEEP\\NEW.H"), 0);
   EXPECT_TRUE(w.ui.boxes.empty());
-  EXPECT_EQ(PrepareLocalDir(w.app, "C:\\NOPE\\NEW.H"), -7);
+  EXPECT_EQ(PrepareLocalDir(w.app, *w.run, "C:\\NOPE\\NEW.H"), -7);
 }
 
 // A plain file where the directory should be: nothing could be saved into it,
@@ -68,9 +68,9 @@ TEST(PrepareLocalDirTest, NewEmptyAndMissingParent) {
 // as a missing parent cannot; the files beside it stay.
 TEST(PrepareLocalDirTest, PlainFileInThePlaceOfTheDirectoryCannotBeUsed) {
   SaveWorld w;
-  w.app.save.SaveAddress = "X";
+  w.run->Save.SaveAddress = "X";
   w.WriteFile("C:\\SURFKEEP\\FILE.H", "mine");
-  EXPECT_EQ(PrepareLocalDir(w.app, "C:\\SURFKEEP\\FILE.H"), -7);
+  EXPECT_EQ(PrepareLocalDir(w.app, *w.run, "C:\\SURFKEEP\\FILE.H"), -7);
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\FILE.H"), "mine");
   EXPECT_TRUE(w.ui.boxes.empty());
 }
@@ -96,10 +96,10 @@ TEST(PrepareLocalDirTest, ExistingFilesErasedKeptOrCancelled) {
     w.WriteFile(dir + "\\a.htm", "a");
     w.WriteFile(dir + "\\.hidden", "h");
     w.WriteFile(dir + "\\sub\\inner.htm", "i");
-    shell::ParseRunLetters(w.app, c.letters);
-    w.app.save.SaveAddress = "X";
+    w.run->Letters = shell::ParseRunLetters(w.app.cmdline, c.letters);
+    w.run->Save.SaveAddress = "X";
     if (c.answer != 0) w.ui.answers = {c.answer};
-    EXPECT_EQ(PrepareLocalDir(w.app, dir), c.result) << c.letters << c.answer;
+    EXPECT_EQ(PrepareLocalDir(w.app, *w.run, dir), c.result) << c.letters << c.answer;
     EXPECT_EQ(w.ui.boxes.size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(w.ui.boxes[0].text,
@@ -109,7 +109,7 @@ TEST(PrepareLocalDirTest, ExistingFilesErasedKeptOrCancelled) {
     EXPECT_EQ(w.Exists(dir + "\\a.htm"), c.files_left);
     EXPECT_EQ(w.Exists(dir + "\\.hidden"), c.files_left);
     EXPECT_TRUE(w.Exists(dir + "\\sub\\inner.htm"));  // folders and their files stay
-    EXPECT_EQ(w.app.save.KeepExistingFiles, c.keep);
+    EXPECT_EQ(w.run->Save.KeepExistingFiles, c.keep);
   }
 }
 

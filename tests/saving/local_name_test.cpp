@@ -47,24 +47,24 @@ TEST(LocalFileNameTest, NamesFromUrlAndContentLetter) {
 TEST(MakeUniqueNameTest, AlternativesInOrder) {
   saving_test::SaveWorld w;
   std::string name = "page.htm";
-  MakeUniqueName(w.app, name);
+  MakeUniqueName(w.app, *w.run, name);
   EXPECT_EQ(name, "page.htm");
   const std::string dir = std::string(saving_test::kLocalDir) + "\\";
   w.WriteFile(dir + "PAGE.HTM", "");  // the search is case-blind
-  MakeUniqueName(w.app, name);
+  MakeUniqueName(w.app, *w.run, name);
   EXPECT_EQ(name, "page0b.htm");
   w.WriteFile(dir + "page0b.htm", "");
   name = "page.htm";
-  MakeUniqueName(w.app, name);
+  MakeUniqueName(w.app, *w.run, name);
   EXPECT_EQ(name, "page0c.htm");
   w.WriteFile(dir + "verylon.htm", "");
   name = "verylon.htm";
-  MakeUniqueName(w.app, name);
+  MakeUniqueName(w.app, *w.run, name);
   EXPECT_EQ(name, "verylo0b.htm");
   for (char c = 'b'; c <= 'z'; ++c) w.WriteFile(dir + "_INDEX0" + c + ".HTM", "");
   w.WriteFile(dir + "_INDEX0a.HTM", "");
   name = "_INDEX0a.HTM";
-  MakeUniqueName(w.app, name);
+  MakeUniqueName(w.app, *w.run, name);
   EXPECT_EQ(name, "_INDEX1b.HTM");
 }
 
@@ -78,7 +78,7 @@ TEST(MakeUniqueNameTest, FatalBoxAfterNineHundredAlternatives) {
   }
   std::string name = "p.htm";
   try {
-    MakeUniqueName(w.app, name);
+    MakeUniqueName(w.app, *w.run, name);
     FAIL() << "no fatal box";
   } catch (const shell::ProgramEnded& e) {
     EXPECT_EQ(e.code, 1);
@@ -88,7 +88,7 @@ TEST(MakeUniqueNameTest, FatalBoxAfterNineHundredAlternatives) {
   // With one alternative free, the last one, it is found.
   std::filesystem::remove(w.Host(dir + "pzz.htm"));
   name = "p.htm";
-  MakeUniqueName(w.app, name);
+  MakeUniqueName(w.app, *w.run, name);
   EXPECT_EQ(name, "pzz.htm");
 }
 

@@ -31,6 +31,7 @@ TEST(FormLocalDirTest, NamesBecomeDirectoriesEndingInH) {
       {"A:\\PAGES", "A:\\PAGES.H"},
   };
   NavigatorWorld w;
+  w.MakeRun("l");
   SavePages steps;
   for (const Case& c : cases) EXPECT_EQ(steps.FormLocalDir(w.app, c.name), c.local_dir) << c.name;
 }
@@ -51,9 +52,11 @@ TEST(SavePagesTest, DisketteDrivesAskForADisketteFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.local_dir);
     NavigatorWorld w;
-    w.app.save.SaveAddress = "X";
+    w.MakeRun("l");
+    w.run->Save.SaveAddress = "X";
     SavePages steps;
-    EXPECT_EQ(steps.PrepareLocalDir(w.app, c.local_dir), cacheindex::kScanDeclined);
+    w.run->Save.LocalDir = c.local_dir;
+    EXPECT_EQ(steps.PrepareLocalDir(w.app, *w.run), cacheindex::kScanDeclined);
     ASSERT_EQ(w.ui.boxes.size(), c.diskette ? 2u : 1u);
     if (c.diskette) {
       EXPECT_EQ(w.ui.boxes[0].text, "Insert diskette please !");
@@ -64,32 +67,32 @@ TEST(SavePagesTest, DisketteDrivesAskForADisketteFirst) {
 
 TEST(SavePagesTest, SaveResultOffersTheSaveIndexPage) {
   NavigatorWorld w;
+  w.MakeRun("l");
   SavePages steps;
-  w.app.save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
-  w.app.save.SaveIndexName = "HTTP_WWW.HTM";
+  w.run->Save.LocalDir = "C:\\SURFKEEP\\LOCAL.H";
+  w.run->Save.SaveIndexName = "HTTP_WWW.HTM";
   w.ui.answers = {shell::IdNo};
-  cacheindex::ReportScanResult(w.app, false, 4, steps);
+  cacheindex::ReportScanResult(w.app, w.app.settings, false, *w.run, 4, steps);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text,
             "4 files transfered.\r\n\r\nIndex of saved pages is :\r\nC:\\SURFKEEP\\LOCAL.H\\"
             "HTTP_WWW.HTM\r\n\r\nSend the index to Navigator now ? \r\n(Click No to Copy "
             "address to clipboard!)");
-  EXPECT_TRUE(w.app.save.SaveDone);
   EXPECT_EQ(w.clipboard.GetText(), "file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
   EXPECT_TRUE(w.Exists("C:\\SURFKEEP\\SAVED.HTM"));  // rebuilt before the question
 
   // Yes on a save result hands the page over without touching the cache check.
   w.ui.answers = {shell::IdYes};
-  cacheindex::ReportScanResult(w.app, false, 4, steps);
+  cacheindex::ReportScanResult(w.app, w.app.settings, false, *w.run, 4, steps);
   EXPECT_EQ(w.CheckServer(), -1);
   ASSERT_EQ(w.starter.calls.size(), 1u);
   EXPECT_EQ(w.starter.calls[0].command_line,
             std::string(nav_world::kNavigatorExe) + " file:///C|/SURFKEEP/LOCAL.H/HTTP_WWW.HTM");
 
   // Every count gets the question, also one above 20000.
-  w.app.save.LocalDir = "D:\\KEEP\\OLD.H";
-  w.app.save.SaveIndexName = "";
-  cacheindex::ReportScanResult(w.app, false, 20001, steps);
+  w.run->Save.LocalDir = "D:\\KEEP\\OLD.H";
+  w.run->Save.SaveIndexName = "";
+  cacheindex::ReportScanResult(w.app, w.app.settings, false, *w.run, 20001, steps);
   EXPECT_EQ(w.ui.boxes.back().caption, "Surfkeep Result");
   EXPECT_EQ(w.ui.boxes.back().text,
             "20001 files transfered.\r\n\r\nIndex of saved pages is :\r\nD:\\KEEP\\OLD.H\\"

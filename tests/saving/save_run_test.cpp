@@ -75,7 +75,7 @@ TEST(SaveRunTest, CopyOfSelectedPagesWithTheirPictures) {
   SaveWorld w;
   Site s(w);
   EXPECT_EQ(w.Run("t", "DIR/"), 3);
-  EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0a.HTM");
+  EXPECT_EQ(w.run->Save.SaveIndexName, "_INDEX0a.HTM");
   EXPECT_EQ(w.table[s.a].save_state.str(), "*a.htm");
   EXPECT_EQ(w.table[s.b].save_state.str(), "*b.htm");
   EXPECT_EQ(w.table[s.pic].save_state.str(), "-pic.gif");
@@ -179,9 +179,9 @@ TEST(SaveRunTest, KeptListingsSeeEveryFileTheRunMakes) {
       w.AddPage("http://v.org/_index0a.htm", "<TITLE>v</TITLE>v"),
   };
   EXPECT_EQ(w.Run("t"), 4);
-  EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0a.HTM");
+  EXPECT_EQ(w.run->Save.SaveIndexName, "_INDEX0a.HTM");
   const int late = w.AddPage("http://w.org/_INDEX0a.HTM", "late");
-  TransferEntry(w.app, w.table, late);
+  TransferEntry(w.app, *w.run, w.table, late);
   std::set<std::string> folded;
   for (int i : pages) {
     const std::string name = w.LocalName(i);
@@ -202,11 +202,11 @@ TEST(SaveRunTest, KeptDirectoryGetsTheNextIndexAndListsTheOlderOnes) {
   w.WriteFile(dir + "_INDEX0a.HTM", "<TITLE>first</TITLE>");
   w.WriteFile(dir + "_INDEX0b.HTM", "<TITLE>second</TITLE>");
   w.AddPage("http://s.org/p.htm", "p");
-  shell::ParseRunLetters(w.app, "tl");
-  w.app.save.SaveAddress = "/";
-  w.app.save.KeepExistingFiles = true;
-  EXPECT_EQ(SaveRun(w.app, w.table, w.lines), 1);
-  EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0c.HTM");
+  w.run->Letters = shell::ParseRunLetters(w.app.cmdline, "tl");
+  w.run->Save.SaveAddress = "/";
+  w.run->Save.KeepExistingFiles = true;
+  EXPECT_EQ(SaveRun(w.app, *w.run, w.table, w.lines), 1);
+  EXPECT_EQ(w.run->Save.SaveIndexName, "_INDEX0c.HTM");
   EXPECT_TRUE(Has(w.Index(),
                   "<p> <h3>old indexes in this directory:</h3>"
                   "<LI><A HREF=\"_INDEX0b.HTM\"> <b>second</b> _INDEX0b.HTM</A>\r\n"
@@ -227,11 +227,11 @@ TEST(SaveRunTest, NoPageTakesTheNameOfTheSaveIndexPage) {
     w.WriteFile(dir + "_index.htm", "old");
     const int start = w.AddPage("http://s.org/start.htm", "<A HREF=_index.html>i</A>");
     const int page = w.AddPage("http://s.org/_index.html", "<TITLE>Contents</TITLE>new");
-    shell::ParseRunLetters(w.app, followed ? "lr" : "l");
-    w.app.save.SaveAddress = followed ? "START" : "S.ORG";
-    w.app.save.KeepExistingFiles = true;
-    EXPECT_EQ(SaveRun(w.app, w.table, w.lines), 2);
-    EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0b.HTM");
+    w.run->Letters = shell::ParseRunLetters(w.app.cmdline, followed ? "lr" : "l");
+    w.run->Save.SaveAddress = followed ? "START" : "S.ORG";
+    w.run->Save.KeepExistingFiles = true;
+    EXPECT_EQ(SaveRun(w.app, *w.run, w.table, w.lines), 2);
+    EXPECT_EQ(w.run->Save.SaveIndexName, "_INDEX0b.HTM");
     EXPECT_EQ(w.LocalName(page), "_index0c.htm");
     EXPECT_TRUE(Has(w.Local(page), "<TITLE>Contents</TITLE>new"));
     EXPECT_TRUE(Has(w.Local(start), "<A HREF=_index0c.htm>*i</A>"));
@@ -244,11 +244,11 @@ TEST(SaveRunTest, TooManyIndexesIsToldAndTheRunCompletes) {
   const std::string dir = std::string(kLocalDir) + "\\";
   for (char c = 'a'; c <= 'y'; ++c) w.WriteFile(dir + "_INDEX0" + c + ".HTM", "");
   w.AddPage("http://s.org/p.htm", "p");
-  shell::ParseRunLetters(w.app, "l");
-  w.app.save.SaveAddress = "/";
-  w.app.save.KeepExistingFiles = true;
-  EXPECT_EQ(SaveRun(w.app, w.table, w.lines), 1);
-  EXPECT_EQ(w.app.save.SaveIndexName, "_INDEX0z.HTM");
+  w.run->Letters = shell::ParseRunLetters(w.app.cmdline, "l");
+  w.run->Save.SaveAddress = "/";
+  w.run->Save.KeepExistingFiles = true;
+  EXPECT_EQ(SaveRun(w.app, *w.run, w.table, w.lines), 1);
+  EXPECT_EQ(w.run->Save.SaveIndexName, "_INDEX0z.HTM");
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text,
             "There are too many indexes in this directory!\r\nUse new directory next time or "
@@ -363,9 +363,9 @@ TEST(EraseFromCacheTest, WhichEntriesGo) {
     w.table[moved].save_state = "-m.htm";
     w.table[rewritten].save_state = "*r.htm";
     w.table[failed].save_state = "?";
-    shell::ParseRunLetters(w.app, c.letters);
-    w.app.save.SaveAddress = "S.ORG";
-    EraseFromCache(w.app, w.table);
+    w.run->Letters = shell::ParseRunLetters(w.app.cmdline, c.letters);
+    w.run->Save.SaveAddress = "S.ORG";
+    EraseFromCache(w.app, *w.run, w.table);
     auto left = [&](int i) { return w.Exists(std::string(kCacheDir) + w.table[i].name.str()); };
     EXPECT_FALSE(left(moved));
     EXPECT_FALSE(left(rewritten));
@@ -487,7 +487,7 @@ TEST(LocalizePageTest, VanishedOrBlockedPageEndsWithTheFatalBox) {
       w.WriteFile(dir + "p.htm", "p");
       w.WriteFile(dir + kRewriteTempName, "old");
     }
-    SaveSet set(w.app, w.table, w.lines);
+    SaveSet set(w.app, *w.run, w.table, w.lines);
     EXPECT_THROW(LocalizePage(set, p), shell::ProgramEnded);
     EXPECT_EQ(w.ui.boxes.back().text,
               "\r\nERROR: Local file not accessible : C:\\SURFKEEP\\LOCAL.H\\p.htm");
@@ -524,7 +524,7 @@ TEST(LocalizePageTest, NameThatCannotBeMadeAgainEndsWithTheFatalBox) {
   const int p = w.AddPage("http://s.org/p.htm", "<P>page</P>");
   w.table[p].save_state = "-p.htm";
   w.WriteFile(std::string(kLocalDir) + "\\p.htm", "<P>page</P>");
-  SaveSet set(w.app, w.table, w.lines);
+  SaveSet set(w.app, *w.run, w.table, w.lines);
   // The lowest free descriptor goes to the page read; none is left after it.
   const int next_free = ::dup(0);
   ASSERT_GE(next_free, 0);

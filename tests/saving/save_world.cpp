@@ -1,6 +1,7 @@
 #include "save_world.h"
 
 #include "saving/save_run.h"
+#include "shell/run_letters.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
 #include "win/files.h"
@@ -8,15 +9,16 @@
 namespace saving_test {
 
 SaveWorld::SaveWorld() {
-  app.settings.NavigatorDir = nav_world::kNavigatorDir;
-  app.save.LocalDir = kLocalDir;
+  MakeRun("l");
+  run->NavigatorDir = nav_world::kNavigatorDir;
+  run->Save.LocalDir = kLocalDir;
   std::filesystem::create_directories(Host(kCacheDir));
   win::CreateDir(env, kLocalDir);
   table.Allocate();
   CaptureTrace();
   input_ = std::tmpfile();
   app.trace.SetInput(input_);
-  app.FatDateText = "06/01/1998";
+  run->FatDateText = "06/01/1998";
   app.wait.Show();  // as during a real run
 }
 
@@ -31,9 +33,9 @@ int SaveWorld::Add(const std::string& url, const std::string& type, const char* 
 }
 
 int SaveWorld::Run(const std::string& letters, const std::string& address) {
-  shell::ParseRunLetters(app, letters + "l");
-  app.save.SaveAddress = shell::UpperAscii(address);
-  return saving::SaveRun(app, table, lines);
+  run->Letters = shell::ParseRunLetters(app.cmdline, letters + "l");
+  run->Save.SaveAddress = shell::UpperAscii(address);
+  return saving::SaveRun(app, *run, table, lines);
 }
 
 std::string SaveWorld::Local(int i) const {
@@ -41,7 +43,7 @@ std::string SaveWorld::Local(int i) const {
 }
 
 std::string SaveWorld::Index() const {
-  return ReadFile(std::string(kLocalDir) + "\\" + app.save.SaveIndexName);
+  return ReadFile(std::string(kLocalDir) + "\\" + run->Save.SaveIndexName);
 }
 
 }  // namespace saving_test

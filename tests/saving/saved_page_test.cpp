@@ -23,7 +23,7 @@ std::string Footer(int count) {
 
 TEST(BuildSavedPageTest, NoSavedDirectory) {
   testing_support::TestWorld w;
-  BuildSavedPage(w.app, "");
+  BuildSavedPage(w.app, shell::ParseRunLetters(w.app.cmdline, ""), "");
   EXPECT_EQ(Page(w), kHeader + Footer(0));
 }
 
@@ -40,7 +40,7 @@ TEST(BuildSavedPageTest, DirectoriesIndexesAndGaps) {
   // in a link as the copyright sign.
   w.WriteFile("C:\\SURFKEEP\\NEWS&COPY.H\\_INDEX0a.HTM", "<TITLE>list</TITLE>");
   w.WriteFile("C:\\SURFKEEP\\.HIDDEN.H\\_INDEX0a.HTM", "<TITLE>x</TITLE>");
-  BuildSavedPage(w.app, "c");
+  BuildSavedPage(w.app, shell::ParseRunLetters(w.app.cmdline, "c"), "");
   const std::string page = Page(w);
   EXPECT_TRUE(
       page.starts_with("<HTML>\r\n<HEAD>\r\n<TITLE>* All saved directories *</TITLE>"
@@ -62,7 +62,8 @@ TEST(BuildSavedPageTest, DirectoriesIndexesAndGaps) {
 TEST(BuildSavedPageTest, UnwritablePageEndsWithTheFatalBox) {
   testing_support::TestWorld w("C:\\SURFKEEP\\");
   std::filesystem::create_directories(w.Host("C:\\SURFKEEP\\saved.htm"));
-  EXPECT_THROW(BuildSavedPage(w.app, ""), shell::ProgramEnded);
+  EXPECT_THROW(BuildSavedPage(w.app, shell::ParseRunLetters(w.app.cmdline, ""), ""),
+               shell::ProgramEnded);
   EXPECT_EQ(w.ui.boxes.back().text, "Unable to write : SAVED.HTM");
 }
 

@@ -22,31 +22,33 @@ TEST(BlockCopyTest, CopiesEveryByteAndCounts) {
   std::string bytes;
   for (int i = 0; i < 40000; ++i) bytes += static_cast<char>(i * 7);
   w.WriteFile("C:\\IN.BIN", bytes);
-  w.app.save.TransferredBytes = 5;
-  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN"), kCopyDone);
+  w.run->Save.TransferredBytes = 5;
+  EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\IN.BIN", "C:\\OUT.BIN"), kCopyDone);
   EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
-  EXPECT_EQ(w.app.save.TransferredBytes, 40005);
+  EXPECT_EQ(w.run->Save.TransferredBytes, 40005);
   // An existing destination is emptied first, but one made for a new name
   // must not exist; neither writes through a symbolic link planted there.
   w.WriteFile("C:\\EMPTY", "");
-  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN", CopyTarget::kNewName),
+  EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\EMPTY", "C:\\OUT.BIN", CopyTarget::kNewName),
             kCopyDestinationFailed);
   EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes);
-  EXPECT_EQ(BlockCopy(w.app, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDone);
+  EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\EMPTY", "C:\\OUT.BIN"), kCopyDone);
   EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), "");
   w.WriteFile("C:\\VICTIM.TXT", "keep");
   const std::filesystem::path root = w.Host("C:\\");
   std::filesystem::create_symlink(root / "VICTIM.TXT", root / "LINK.BIN");
   std::filesystem::create_symlink(root / "NOT-YET.TXT", root / "DANGLING.BIN");
   for (CopyTarget target : {CopyTarget::kReplace, CopyTarget::kNewName}) {
-    EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\LINK.BIN", target), kCopyDestinationFailed);
-    EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\DANGLING.BIN", target), kCopyDestinationFailed);
+    EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\IN.BIN", "C:\\LINK.BIN", target),
+              kCopyDestinationFailed);
+    EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\IN.BIN", "C:\\DANGLING.BIN", target),
+              kCopyDestinationFailed);
   }
   EXPECT_EQ(w.ReadFile("C:\\VICTIM.TXT"), "keep");
   EXPECT_FALSE(std::filesystem::exists(root / "NOT-YET.TXT"));
-  EXPECT_EQ(BlockCopy(w.app, "C:\\MISSING", "C:\\OUT2.BIN"), kCopySourceFailed);
+  EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\MISSING", "C:\\OUT2.BIN"), kCopySourceFailed);
   EXPECT_FALSE(w.Exists("C:\\OUT2.BIN"));
-  EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\NO\\SUCH\\OUT"), kCopyDestinationFailed);
+  EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\IN.BIN", "C:\\NO\\SUCH\\OUT"), kCopyDestinationFailed);
 }
 
 // Sizes at the edges of the 16384-byte blocks copy whole; the head is the
@@ -57,12 +59,12 @@ TEST(BlockCopyTest, SizesAtBlockEdgesCopyWholeWithTheirHead) {
     std::string bytes;
     for (size_t i = 0; i < size; ++i) bytes += static_cast<char>('a' + i % 23);
     w.WriteFile("C:\\IN.BIN", bytes);
-    w.app.save.TransferredBytes = 0;
+    w.run->Save.TransferredBytes = 0;
     std::string head = "stale";
-    EXPECT_EQ(BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN", CopyTarget::kReplace, &head),
+    EXPECT_EQ(BlockCopy(w.app, *w.run, "C:\\IN.BIN", "C:\\OUT.BIN", CopyTarget::kReplace, &head),
               kCopyDone);
     EXPECT_EQ(w.ReadFile("C:\\OUT.BIN"), bytes) << size;
-    EXPECT_EQ(w.app.save.TransferredBytes, static_cast<long>(size));
+    EXPECT_EQ(w.run->Save.TransferredBytes, static_cast<long>(size));
     EXPECT_EQ(head, bytes.substr(0, 16384)) << size;
   }
 }
@@ -75,8 +77,8 @@ void CopyOntoFullDisk() {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit = {20000, 20000};
   setrlimit(RLIMIT_FSIZE, &limit);
-  const int code = BlockCopy(w.app, "C:\\IN.BIN", "C:\\OUT.BIN");
-  _exit(code == kCopyDestinationFailed && w.app.save.TransferredBytes == 20000 ? 0 : 9);
+  const int code = BlockCopy(w.app, *w.run, "C:\\IN.BIN", "C:\\OUT.BIN");
+  _exit(code == kCopyDestinationFailed && w.run->Save.TransferredBytes == 20000 ? 0 : 9);
 }
 
 TEST(BlockCopyTest, FullDiskCountsThePartOfTheBlockThatWasWritten) {
@@ -85,20 +87,20 @@ TEST(BlockCopyTest, FullDiskCountsThePartOfTheBlockThatWasWritten) {
 
 TEST(TransferEntryTest, StatesCountersAndTrace) {
   SaveWorld w;
-  w.app.settings.TraceMode = true;
+  w.run->Letters.Flags.Trace = true;
   const int page = w.AddPage("http://s.org/a/page.html", "<p>hi");
   const int gone = w.Add("http://s.org/gone.gif", "image/gif", nullptr);
   const int again = w.AddPage("http://t.org/page.htm", "");
-  TransferEntry(w.app, w.table, page);
-  TransferEntry(w.app, w.table, gone);
-  TransferEntry(w.app, w.table, again);
+  TransferEntry(w.app, *w.run, w.table, page);
+  TransferEntry(w.app, *w.run, w.table, gone);
+  TransferEntry(w.app, *w.run, w.table, again);
   EXPECT_EQ(w.table[page].save_state.str(), "-page.htm");
   EXPECT_EQ(w.Local(page), "<p>hi");
   EXPECT_EQ(w.table[gone].save_state.str(), "?");
   EXPECT_EQ(w.table[again].save_state.str(), "-page0b.htm");
   EXPECT_EQ(w.Local(again), "");  // an empty page is a transfer too
-  EXPECT_EQ(w.app.save.TransferredFiles, 2);
-  EXPECT_EQ(w.app.save.TransferredBytes, 5);
+  EXPECT_EQ(w.run->Save.TransferredFiles, 2);
+  EXPECT_EQ(w.run->Save.TransferredBytes, 5);
   const std::string trace = w.TraceText();
   EXPECT_NE(trace.find("\r\n[t]" + std::string(26, ' ') +
                        "http://s.org/a/page.html ---> page.htm "
@@ -114,17 +116,17 @@ TEST(TransferEntryTest, CacheNamesThatLeaveTheCacheAreNotRead) {
   w.WriteFile("C:\\NETSCAPE\\SECRET.TXT", "secret");
   for (const char* name : {"..\\SECRET.TXT", "../SECRET.TXT", "C:SECRET.TXT", ".."}) {
     const int i = w.Add("http://s.org/" + std::string(name), "text/plain", nullptr, name);
-    TransferEntry(w.app, w.table, i);
+    TransferEntry(w.app, *w.run, w.table, i);
     EXPECT_EQ(w.table[i].save_state.str(), "?") << name;
   }
-  EXPECT_EQ(w.app.save.TransferredFiles, 0);
+  EXPECT_EQ(w.run->Save.TransferredFiles, 0);
 }
 
 TEST(TransferEntryTest, UnwritableDestinationEndsWithTheFatalBox) {
   SaveWorld w;
   const int i = w.AddPage("http://s.org/p.htm", "x");
-  w.app.save.LocalDir = "C:\\NO\\SUCH.H";
-  EXPECT_THROW(TransferEntry(w.app, w.table, i), shell::ProgramEnded);
+  w.run->Save.LocalDir = "C:\\NO\\SUCH.H";
+  EXPECT_THROW(TransferEntry(w.app, *w.run, w.table, i), shell::ProgramEnded);
   ASSERT_EQ(w.ui.boxes.size(), 1u);
   EXPECT_EQ(w.ui.boxes[0].text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
   EXPECT_EQ(w.table[i].save_state.str(), "?");

@@ -10,6 +10,7 @@
 #include "support/host_limits.h"
 #include "support/test_world.h"
 #include "win/errors.h"
+#include "win/text_file.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(FatalBoxTest, EmptyTextShowsNothing) {
 
 TEST(FatalBoxTest, MissingProgramDirIsIgnored) {
   TestWorld w;
-  w.app.settings.ProgramDir = "Q:\\GONE\\";
+  w.app.ProgramDir = "Q:\\GONE\\";
   EXPECT_THROW(shell::FatalBox(w.app, "x"), shell::ProgramEnded);
   EXPECT_EQ(w.env.CurrentDir(), "C:\\");
 }

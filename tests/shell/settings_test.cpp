@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/app.h"
+#include "shell/run_letters.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
 
@@ -36,20 +37,20 @@ TEST(SettingsTest, SaveThenLoadRoundTrip) {
   w.app.settings.FatPath = "C:\\Netscape\\Cache\\FAT.DB";
   w.app.settings.NavigatorExe = "C:\\Netscape\\Program\\netscape.exe";
   w.app.settings.OptionString = "hfgt";
-  shell::SaveSettings(w.app);
+  shell::SaveSettings(w.app, w.app.settings);
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\Surfkeep.CFG"),
             "VER=5.00\r\nFAT=C:\\Netscape\\Cache\\FAT.DB\r\nRUN=C:\\Netscape\\Program\\netscape.exe"
             "\r\nBMF=\r\nWCP=C:\\SURFKEEP\\\r\nOPT=hfgt\r\n");
   TestWorld fresh;
   fresh.WriteFile("C:\\SURFKEEP\\SURFKEEP.CFG", w.ReadFile("C:\\SURFKEEP\\Surfkeep.CFG"));
-  EXPECT_TRUE(shell::LoadSettings(fresh.app));
+  EXPECT_TRUE(shell::LoadSettings(fresh.app, fresh.app.settings));
   EXPECT_EQ(fresh.app.settings.OptionString, "hfgt");
   EXPECT_TRUE(fresh.ui.boxes.empty());
 }
 
 TEST(LoadSettingsTest, NoFileGivesDefaultsAndNoMessage) {
   TestWorld w;
-  EXPECT_FALSE(shell::LoadSettings(w.app));
+  EXPECT_FALSE(shell::LoadSettings(w.app, w.app.settings));
   EXPECT_EQ(w.app.settings.OptionString, "hfgtasnb");
   EXPECT_EQ(w.app.settings.FatPath, "");
   EXPECT_TRUE(w.ui.boxes.empty());
@@ -95,7 +96,7 @@ TEST(LoadSettingsTest, FileContents) {
   for (const Case& c : cases) {
     TestWorld w;
     w.WriteFile(kCfg, c.file);
-    EXPECT_EQ(shell::LoadSettings(w.app), c.result) << c.name;
+    EXPECT_EQ(shell::LoadSettings(w.app, w.app.settings), c.result) << c.name;
     EXPECT_EQ(w.app.settings.FatPath, c.fat) << c.name;
     EXPECT_EQ(w.app.settings.NavigatorExe, c.run) << c.name;
     EXPECT_EQ(w.app.settings.BookmarkFile, c.bmf) << c.name;
@@ -112,7 +113,7 @@ TEST(LoadSettingsTest, ValuesAreCutTo255Characters) {
   std::string fat(300, 'f'), run(100000, 'r');
   w.WriteFile(kCfg,
               "VER=5.00\r\nFAT=" + fat + "\r\nRUN=" + run + "\r\nOPT=" + std::string(256, 'o'));
-  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_TRUE(shell::LoadSettings(w.app, w.app.settings));
   EXPECT_EQ(w.app.settings.FatPath, std::string(255, 'f'));
   EXPECT_EQ(w.app.settings.NavigatorExe, std::string(255, 'r'));
   EXPECT_EQ(w.app.settings.OptionString, std::string(255, 'o'));
@@ -125,7 +126,7 @@ TEST(LoadSettingsTest, MissingKeysKeepTheValuesInMemory) {
   w.app.settings.BookmarkFile = "C:\\OLD\\B.HTM";
   w.app.settings.OptionString = "ht";
   w.WriteFile(kCfg, "VER=5.00\r\nBMF=C:\\NEW\\B.HTM\r\n");
-  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_TRUE(shell::LoadSettings(w.app, w.app.settings));
   EXPECT_EQ(w.app.settings.FatPath, "C:\\OLD\\FAT.DB");
   EXPECT_EQ(w.app.settings.BookmarkFile, "C:\\NEW\\B.HTM");
   EXPECT_EQ(w.app.settings.OptionString, "ht");
@@ -150,7 +151,7 @@ TEST(LoadSettingsTest, BadInputIsReadWithoutHarm) {
   for (const Case& c : cases) {
     TestWorld w;
     w.WriteFile(kCfg, c.file);
-    shell::LoadSettings(w.app);
+    shell::LoadSettings(w.app, w.app.settings);
     for (const std::string* v : {&w.app.settings.FatPath, &w.app.settings.NavigatorExe,
                                  &w.app.settings.BookmarkFile, &w.app.settings.OptionString}) {
       EXPECT_LE(v->size(), 255u) << c.name;
@@ -158,17 +159,17 @@ TEST(LoadSettingsTest, BadInputIsReadWithoutHarm) {
   }
   TestWorld w;
   w.WriteFile(kCfg, std::string(100000, 'a') + "FAT=" + std::string(100000, 'b'));
-  shell::LoadSettings(w.app);
+  shell::LoadSettings(w.app, w.app.settings);
   EXPECT_EQ(w.app.settings.FatPath, std::string(255, 'b'));
   w.WriteFile(kCfg, "FAT=F\r\nRUN=R\x1A" + garbage);
-  EXPECT_TRUE(shell::LoadSettings(w.app));
+  EXPECT_TRUE(shell::LoadSettings(w.app, w.app.settings));
   EXPECT_EQ(w.app.settings.NavigatorExe, "R");
 }
 
 TEST(LoadSettingsTest, UnreadableSettingsFileIsLikeNone) {
   TestWorld w;
   fs::create_directories(w.Host(kCfg));  // a folder in the file's place
-  EXPECT_FALSE(shell::LoadSettings(w.app));
+  EXPECT_FALSE(shell::LoadSettings(w.app, w.app.settings));
   EXPECT_TRUE(w.ui.boxes.empty());
 }
 
@@ -182,7 +183,7 @@ class SaveSettingsTest : public ::testing::Test {
   // Runs SaveSettings and returns the exit code it ended with, or -1.
   int Save() {
     try {
-      shell::SaveSettings(w.app);
+      shell::SaveSettings(w.app, w.app.settings);
     } catch (const shell::ProgramEnded& e) {
       return e.code;
     }
@@ -260,7 +261,7 @@ TEST_F(SaveSettingsTest, ReadOnlySettingsFileIsNotOverwritten) {
 }
 
 TEST_F(SaveSettingsTest, MissingProgramFolderIsFatal) {
-  w.app.settings.ProgramDir = "C:\\NOWHERE\\";
+  w.app.ProgramDir = "C:\\NOWHERE\\";
   EXPECT_EQ(Save(), 1);
   EXPECT_TRUE(FatalShown());
 }
@@ -287,7 +288,7 @@ TEST_F(SaveSettingsTest, ConcurrentSavesEachLeaveAWholeFile) {
   struct Saver {
     explicit Saver(const fs::path& prefix, int n) : env(prefix), app(env, ui, clipboard) {
       app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
-      app.settings.ProgramDir = "C:\\SURFKEEP\\";
+      app.ProgramDir = "C:\\SURFKEEP\\";
       app.settings.FatPath = "C:\\N" + std::to_string(n) + "\\CACHE\\FAT.DB";
       app.settings.NavigatorExe = "C:\\N" + std::to_string(n) + "\\NETSCAPE.EXE";
       app.settings.BookmarkFile = "C:\\N" + std::to_string(n) + "\\BOOKMARK.HTM";
@@ -306,14 +307,14 @@ TEST_F(SaveSettingsTest, ConcurrentSavesEachLeaveAWholeFile) {
     whole.insert("VER=5.00\r\nFAT=" + s.FatPath + "\r\nRUN=" + s.NavigatorExe +
                  "\r\nBMF=" + s.BookmarkFile + "\r\nWCP=C:\\SURFKEEP\\\r\nOPT=hfgtasnb\r\n");
   }
-  shell::SaveSettings(savers[0]->app);
+  shell::SaveSettings(savers[0]->app, savers[0]->app.settings);
   std::atomic<int> running{3};
   std::vector<std::thread> threads;
   for (auto& saver : savers) {
     threads.emplace_back([&running, s = saver.get()] {
       for (int round = 0; round < 200; ++round) {
         try {
-          shell::SaveSettings(s->app);
+          shell::SaveSettings(s->app, s->app.settings);
         } catch (const shell::ProgramEnded&) {
           ++s->failures;
         }
@@ -336,21 +337,21 @@ TEST_F(SaveSettingsTest, ConcurrentSavesEachLeaveAWholeFile) {
 
 TEST(LettersTest, HasLetterAndSetLetter) {
   TestWorld w;
-  EXPECT_TRUE(shell::HasLetter(w.app, 'h'));
-  EXPECT_FALSE(shell::HasLetter(w.app, 'H'));  // case-sensitive
-  shell::SetLetter(w.app, false, 'q');
+  EXPECT_TRUE(shell::HasLetter(w.app.settings, 'h'));
+  EXPECT_FALSE(shell::HasLetter(w.app.settings, 'H'));  // case-sensitive
+  shell::SetLetter(w.app.settings, false, 'q');
   EXPECT_EQ(w.app.settings.OptionString, "hfgtasnb");
   EXPECT_FALSE(w.app.settings.OptionsChanged);
-  shell::SetLetter(w.app, true, 'h');
+  shell::SetLetter(w.app.settings, true, 'h');
   EXPECT_FALSE(w.app.settings.OptionsChanged);
-  shell::SetLetter(w.app, true, 'y');
+  shell::SetLetter(w.app.settings, true, 'y');
   EXPECT_EQ(w.app.settings.OptionString, "hfgtasnby");
   EXPECT_TRUE(w.app.settings.OptionsChanged);
   w.app.settings.OptionString = "hxhx";
-  shell::SetLetter(w.app, false, 'x');  // the first occurrence goes
+  shell::SetLetter(w.app.settings, false, 'x');  // the first occurrence goes
   EXPECT_EQ(w.app.settings.OptionString, "hhx");
   // Unchanged stays marked.
-  shell::SetLetter(w.app, false, 'q');
+  shell::SetLetter(w.app.settings, false, 'q');
   EXPECT_TRUE(w.app.settings.OptionsChanged);
 }
 
@@ -371,13 +372,11 @@ TEST(RunLettersTest, FlagsAndSortMode) {
   for (const Case& c : cases) {
     TestWorld w;
     w.app.cmdline.args[0] = c.arg1;
-    w.app.save.KeepExistingFiles = true;
-    shell::ParseRunLetters(w.app, c.letters);
-    EXPECT_EQ(w.app.settings.RunLetters, c.run_letters);
-    EXPECT_EQ(w.app.settings.SortMode, c.sort) << c.letters;
-    EXPECT_EQ(w.app.settings.TraceMode, c.trace) << c.letters;
-    EXPECT_EQ(w.app.settings.RunFlags.Trace, c.trace) << c.letters;
-    EXPECT_FALSE(w.app.save.KeepExistingFiles);
+    const shell::RunLetters run = shell::ParseRunLetters(w.app.cmdline, c.letters);
+    EXPECT_EQ(run.Text, c.run_letters);
+    EXPECT_EQ(run.SortMode, c.sort) << c.letters;
+    EXPECT_EQ(run.TraceMode(), c.trace) << c.letters;
+    EXPECT_EQ(run.Flags.Trace, c.trace) << c.letters;
   }
 }
 
@@ -391,17 +390,19 @@ TEST(RunLettersTest, EachLetterSetsItsFlag) {
                {'b', &F::B}, {'m', &F::M}, {'j', &F::J}};
   for (const Case& c : cases) {
     TestWorld w;
-    shell::ParseRunLetters(w.app, std::string("nizxy") + c.letter);
+    const shell::RunLetters run =
+        shell::ParseRunLetters(w.app.cmdline, std::string("nizxy") + c.letter);
     for (const Case& other : cases) {
       bool expected = other.letter == c.letter || (c.letter == 'j' && other.letter == 'o');
-      EXPECT_EQ(w.app.settings.RunFlags.*other.flag, expected) << c.letter << " " << other.letter;
+      EXPECT_EQ(run.Flags.*other.flag, expected) << c.letter << " " << other.letter;
     }
   }
   // A later parse clears what the earlier one set.
   TestWorld w;
-  shell::ParseRunLetters(w.app, "pj");
-  shell::ParseRunLetters(w.app, "h");
-  EXPECT_FALSE(w.app.settings.RunFlags.P || w.app.settings.RunFlags.O || w.app.settings.RunFlags.J);
+  const shell::RunLetters first = shell::ParseRunLetters(w.app.cmdline, "pj");
+  EXPECT_TRUE(first.Flags.P && first.Flags.O && first.Flags.J);
+  const shell::RunLetters later = shell::ParseRunLetters(w.app.cmdline, "h");
+  EXPECT_FALSE(later.Flags.P || later.Flags.O || later.Flags.J);
 }
 
 TEST(NavigatorDirTest, FromArgumentOrFatPath) {
@@ -423,8 +424,8 @@ TEST(NavigatorDirTest, FromArgumentOrFatPath) {
     TestWorld w;
     w.app.cmdline.args[1] = c.arg2;
     w.app.settings.FatPath = c.fat;
-    shell::FormNavigatorDir(w.app);
-    EXPECT_EQ(w.app.settings.NavigatorDir, c.dir) << c.arg2 << " " << c.fat;
+    EXPECT_EQ(shell::FormNavigatorDir(w.app.ProgramDir, w.app.settings, w.app.cmdline), c.dir)
+        << c.arg2 << " " << c.fat;
   }
 }
 

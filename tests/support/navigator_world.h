@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cacheindex/scan_command.h"
+#include "cacheindex/scan_run.h"
 #include "navfixture.h"
 #include "support/dde_fake.h"
 #include "support/program_start_fake.h"
@@ -41,6 +44,21 @@ class NavigatorWorld : public testing_support::TestWorld {
   // Catches the trace of "!" runs.
   void CaptureTrace();
   std::string TraceText();
+
+  // The run of the scan command as the main window makes it: from letters and
+  // the save order below (kept in run until the next one).
+  cacheindex::ScanRun& MakeRun(const std::string& letters) {
+    run = std::make_unique<cacheindex::ScanRun>(app, app.settings, app.cmdline, letters, order);
+    return *run;
+  }
+  void RunScan(const std::string& letters, int& result) {
+    cacheindex::RunScan(app, MakeRun(letters), result, saving);
+  }
+  int ScanCommand(bool cache_mode, const std::string& letters) {
+    return cacheindex::ScanCommand(app, app.settings, cache_mode, MakeRun(letters), saving);
+  }
+  cacheindex::SaveOrder order;
+  std::unique_ptr<cacheindex::ScanRun> run;
 
   testing_support::RecordingProgramStarter starter;
   testing_support::RecordingDdeClient dde;

@@ -6,34 +6,41 @@
 #include <string>
 
 #include "cacheindex/save_request.h"
+#include "cacheindex/scan_run.h"
 
 namespace testing_support {
 
 class ScriptedSaving : public cacheindex::SaveRequest {
  public:
-  std::function<std::string(const shell::App&, const std::string& name)> form_local_dir;
-  std::function<int(shell::App&, const std::string& local_dir)> prepare_local_dir;
-  std::function<int(shell::App&, cacheindex::IndexTable&, cacheindex::IndexLineState&)> save_run;
-  std::function<std::string(const shell::App&, int n)> result_text;
-  std::function<void(shell::App&, const std::string& letters)> build_saved_page;
+  std::function<std::string(const shell::Services&, const std::string& name)> form_local_dir;
+  // local_dir: the run's LocalDir, which the step prepares.
+  std::function<int(shell::Services&, cacheindex::ScanRun&, const std::string& local_dir)>
+      prepare_local_dir;
+  std::function<int(shell::Services&, cacheindex::ScanRun&, cacheindex::IndexTable&,
+                    cacheindex::IndexLineState&)>
+      save_run;
+  std::function<std::string(const cacheindex::ScanRun&, int n)> result_text;
+  std::function<void(shell::Services&, const std::string& letters)> build_saved_page;
 
-  std::string FormLocalDir(const shell::App& app, const std::string& name) override {
-    return form_local_dir ? form_local_dir(app, name) : none_.FormLocalDir(app, name);
+  std::string FormLocalDir(const shell::Services& services, const std::string& name) override {
+    return form_local_dir ? form_local_dir(services, name) : none_.FormLocalDir(services, name);
   }
-  int PrepareLocalDir(shell::App& app, const std::string& local_dir) override {
-    return prepare_local_dir ? prepare_local_dir(app, local_dir)
-                             : none_.PrepareLocalDir(app, local_dir);
+  int PrepareLocalDir(shell::Services& services, cacheindex::ScanRun& run) override {
+    return prepare_local_dir ? prepare_local_dir(services, run, run.Save.LocalDir)
+                             : none_.PrepareLocalDir(services, run);
   }
-  int SaveRun(shell::App& app, cacheindex::IndexTable& table,
+  int SaveRun(shell::Services& services, cacheindex::ScanRun& run, cacheindex::IndexTable& table,
               cacheindex::IndexLineState& lines) override {
-    return save_run ? save_run(app, table, lines) : none_.SaveRun(app, table, lines);
+    return save_run ? save_run(services, run, table, lines)
+                    : none_.SaveRun(services, run, table, lines);
   }
-  std::string ResultText(const shell::App& app, int n) override {
-    return result_text ? result_text(app, n) : none_.ResultText(app, n);
+  std::string ResultText(const cacheindex::ScanRun& run, int n) override {
+    return result_text ? result_text(run, n) : none_.ResultText(run, n);
   }
-  bool BuildSavedPage(shell::App& app, const std::string& letters) override {
-    if (!build_saved_page) return none_.BuildSavedPage(app, letters);
-    build_saved_page(app, letters);
+  bool BuildSavedPage(shell::Services& services, const shell::CommandLine& cmdline,
+                      const std::string& letters) override {
+    if (!build_saved_page) return none_.BuildSavedPage(services, cmdline, letters);
+    build_saved_page(services, letters);
     return true;
   }
 

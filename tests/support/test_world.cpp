@@ -11,7 +11,7 @@ TestWorld::TestWorld(const std::string& program_dir) : env(temp_.path()), app(en
   app.trace.SetOutput(nullptr);
   std::string dir = program_dir;
   if (!dir.empty() && dir.back() != '\\') dir += '\\';
-  app.settings.ProgramDir = dir;
+  app.ProgramDir = dir;
   std::filesystem::create_directories(env.ToHost(dir));
 }
 

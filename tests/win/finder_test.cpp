@@ -10,6 +10,7 @@
 
 #include "support/test_world.h"
 #include "win/errors.h"
+#include "win/file_ops.h"
 
 namespace fs = std::filesystem;
 
