@@ -42,14 +42,14 @@ bool Forbidden(char ch) {
 // the byte after it, which ends the search for a free name.
 char NextHigh(char c) { return c == '9' ? 'a' : static_cast<char>(c + 1); }
 
-// Whether a file (not a folder; hidden and system files too) of that name
-// lies in the local directory. Local names hold no wildcard, so one look at
-// the name answers what a search for it would; while the run keeps folder
-// listings the look is the listing's. The name a page is moved to while it
-// is rewritten is always taken: a saved file holding it would stop the
-// rewrite of every later page.
+// Whether anything of that name lies in the local directory: a file (hidden
+// and system files too), a folder, a device or a link, dangling or not, since
+// the new file could not be made there. Local names hold no wildcard, so one
+// look at the name answers; while the run keeps folder listings the look is
+// the listing's. The name a page is moved to while it is rewritten is always
+// taken: a saved file holding it would stop the rewrite of every later page.
 bool Taken(const shell::Services& services, const std::string& folder, const std::string& name) {
-  return win::EqualNoCase(name, kRewriteTempName) || win::IsFileEntry(services.env, folder + name);
+  return win::EqualNoCase(name, kRewriteTempName) || win::EntryExists(services.env, folder + name);
 }
 
 // Position of the first dot of name; one past its end when it has none.

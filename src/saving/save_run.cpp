@@ -71,6 +71,7 @@ void ListOldIndexes(shell::Services& services, cacheindex::ScanRun& run) {
 void EraseFromCache(shell::Services& services, cacheindex::ScanRun& run,
                     cacheindex::IndexTable& table) {
   const shell::RunFlagSet& f = run.Flags();
+  int left = 0;  // cache files to be erased that are still there
   for (int i = 1; i <= table.Count(); ++i) {
     const cacheindex::IndexEntry& e = table[i];
     bool erase = Saved(e);
@@ -80,9 +81,14 @@ void EraseFromCache(shell::Services& services, cacheindex::ScanRun& run,
     }
     const std::string name = e.name.str();
     if (!erase || !CacheNameStaysInCache(name)) continue;
-    if (win::DeleteFile(services.env, run.NavigatorDir + "CACHE\\" + name) != 0) break;
+    // After the first file that cannot be erased the pass only counts.
+    if (left > 0 || win::DeleteFile(services.env, run.NavigatorDir + "CACHE\\" + name) != 0) ++left;
   }
-  if (run.Save.SaveAddress == "/") {
+  if (left > 0) {
+    shell::ErrorBox(services, shell::IntToText(left) +
+                                  (left == 1 ? " cache file" : " cache files") +
+                                  " could not be erased!\r\nThe cache is not emptied.");
+  } else if (run.Save.SaveAddress == "/") {
     shell::InfoBox(services,
                    "Cache is emptied!\r\nTo start new cache go to Navigator Options/Network "
                    "preferences/Cache and Clear disk cache.");

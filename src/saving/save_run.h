@@ -37,7 +37,10 @@ int SaveRun(shell::Services& services, cacheindex::ScanRun& run, cacheindex::Ind
 // The erase passes of a move (run letter M) or delete (J): the cache files of
 // the saved entries, of the failed ones with J, and of the unsaved entries
 // the save address selects; with J afterwards the local copies. The first
-// deletion that fails ends a pass.
+// deletion that fails ends a pass. Cache files that were to be erased and
+// are still there (the one that failed and those after it) are counted and
+// reported in an error box, which takes the place of the box saying that the
+// cache is emptied.
 void EraseFromCache(shell::Services& services, cacheindex::ScanRun& run,
                     cacheindex::IndexTable& table);
 void EraseLocalCopies(shell::Services& services, const cacheindex::ScanRun& run,

@@ -7,6 +7,7 @@
 #include "saving/local_name.h"
 #include "shell/messages.h"
 #include "shell/services.h"
+#include "win/errors.h"
 #include "win/files.h"
 
 namespace saving {
@@ -26,8 +27,28 @@ std::string RightAligned(const std::string& url) {
 
 }  // namespace
 
+std::string WriteFailureText(int dos_error) {
+  switch (dos_error) {
+    case win::kDiskFull:
+      return "Disk full ?";
+    case win::kFileNotFound:
+    case win::kPathNotFound:
+      return "The local directory is not there";
+    case win::kAccessDenied:
+      return "Access denied";
+    case win::kTooManyOpenFiles:
+      return "Too many open files";
+    case win::kFileExists:
+    case win::kAlreadyExists:
+      return "Another entry has taken the name";
+    default:
+      return "Error " + std::to_string(dos_error);
+  }
+}
+
 int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::string& source,
-              const std::string& destination, CopyTarget target, std::string* head) {
+              const std::string& destination, CopyTarget target, std::string* head,
+              int* written_error) {
   if (run.TraceMode()) Trace(services, run, "\r\n" + source + " -copy-> " + destination + "\r\n");
   win::BinaryFile in;
   if (in.OpenRead(services.env, source) != 0) return kCopySourceFailed;
@@ -36,6 +57,7 @@ int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::st
                                                      : out.Create(services.env, destination);
   if (created != 0) {
     in.Close();
+    if (written_error != nullptr) *written_error = created;
     return kCopyDestinationFailed;
   }
   // One block on the stack: no allocation per file copied.
@@ -56,6 +78,7 @@ int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::st
       // The bytes of the block that did reach the file still count.
       const int64_t size = out.Size();
       if (size > written) run.Save.TransferredBytes += static_cast<long>(size - written);
+      if (written_error != nullptr) *written_error = out.LastError();
       code = kCopyDestinationFailed;
       break;
     }
@@ -87,11 +110,12 @@ void TransferEntry(shell::Services& services, cacheindex::ScanRun& run,
   MakeUniqueName(services, run, name, run.Save.SaveIndexName);
   const std::string cache_name = entry.name.str();
   int code = kCopySourceFailed;
+  int written_error = win::kWriteFault;
   if (CacheNameStaysInCache(cache_name)) {
     // The name was just made unique: nothing, a planted link least of all,
     // may hold it.
     code = BlockCopy(services, run, run.NavigatorDir + "CACHE\\" + cache_name,
-                     run.Save.LocalDir + "\\" + name, CopyTarget::kNewName, head);
+                     run.Save.LocalDir + "\\" + name, CopyTarget::kNewName, head, &written_error);
   }
   if (code == kCopyDone) {
     entry.save_state = "-" + name;
@@ -101,7 +125,8 @@ void TransferEntry(shell::Services& services, cacheindex::ScanRun& run,
   }
   entry.save_state = "?";
   if (code == kCopyDestinationFailed) {
-    shell::FatalBox(services, "Unable to write file: " + name + "\r\n\r\nDisk full ?");
+    shell::FatalBox(services,
+                    "Unable to write file: " + name + "\r\n\r\n" + WriteFailureText(written_error));
   }
   Trace(services, run, "\r\nERROR in transfer: " + cache_name + "\x07\r\n");
 }

@@ -31,10 +31,15 @@ enum class CopyTarget { kReplace, kNewName };
 // written (a partly written block included) to run.Save.TransferredBytes. A
 // destination left partly written by a failure stays. head, when given,
 // receives the first block read (the start of the file, all of it when it is
-// shorter than a block).
+// shorter than a block); written_error, the DOS error of a destination that
+// could not be created or written (112 for a full disk).
 int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::string& source,
               const std::string& destination, CopyTarget target = CopyTarget::kReplace,
-              std::string* head = nullptr);
+              std::string* head = nullptr, int* written_error = nullptr);
+
+// The second line of the fatal box of a destination that cannot be written,
+// by the DOS error: "Disk full ?" only for a full disk.
+std::string WriteFailureText(int dos_error);
 
 // True when a cache file name names a file inside the cache folder: no path
 // separator, no drive colon, not "." or "..". Other names are neither read nor
@@ -45,8 +50,9 @@ bool CacheNameStaysInCache(const std::string& name);
 // run.Save.LocalDir and records the result in its SaveState: "-" + the local
 // name and one more TransferredFiles, or "?" when the cache file cannot be
 // read. A destination that cannot be written ends the program with the
-// fatal box "Unable to write file: NAME\r\n\r\nDisk full ?". head, when
-// given, receives the start of the cache file copied (see BlockCopy).
+// fatal box "Unable to write file: NAME\r\n\r\n" and WriteFailureText
+// ("Disk full ?" for a full disk). head, when given, receives the start of
+// the cache file copied (see BlockCopy).
 void TransferEntry(shell::Services& services, cacheindex::ScanRun& run,
                    cacheindex::IndexTable& table, int i, std::string* head = nullptr);
 

@@ -79,6 +79,15 @@ bool IsFileEntry(const Env& env, const std::string& dos_path) {
   }
 }
 
+bool EntryExists(const Env& env, const std::string& dos_path) {
+  const HostEntry e = env.Locate(dos_path);
+  if (e.path.empty() || e.kind == detail::EntryKind::kMissing) return false;
+  if (e.kind != detail::EntryKind::kUnknown) return true;
+  const AtPath at = AtPathOf(e.path, e.folder);
+  struct stat st;
+  return ::fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 int64_t FileSize(const Env& env, const std::string& dos_path) {
   fs::path host = env.ToHost(dos_path);
   struct stat st;

@@ -14,6 +14,9 @@ int64_t FileAge(const Env& env, const std::string& dos_path);
 // An entry that is not a folder exists (what FileAge >= 0 tells, answered from
 // the folder listings of a command where they have it).
 bool IsFileEntry(const Env& env, const std::string& dos_path);
+// Any directory entry holds the name: a file, a folder, a device, or a link
+// (dangling or not), answered from the folder listings where kept.
+bool EntryExists(const Env& env, const std::string& dos_path);
 int64_t FileSize(const Env& env, const std::string& dos_path);      // -1 when missing
 bool FileExists(const Env& env, const std::string& dos_path);       // a file, not a folder
 bool DirectoryExists(const Env& env, const std::string& dos_path);  // a folder

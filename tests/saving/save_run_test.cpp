@@ -388,6 +388,21 @@ TEST(SaveRunTest, FailedEraseEndsThePass) {
   EXPECT_FALSE(w.Exists(std::string(kCacheDir) + w.table[p1].name.str()));
   EXPECT_TRUE(w.Exists(second));
   EXPECT_TRUE(w.Exists(std::string(kCacheDir) + w.table[p3].name.str()));
+  // The files still there are counted, and the cache is not called emptied.
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].caption, "Surfkeep Error");
+  EXPECT_EQ(w.ui.boxes[0].text, "2 cache files could not be erased!\r\nThe cache is not emptied.");
+  EXPECT_EQ(w.app.ErrorReports, 1);
+
+  // Not only for "/": a move of some pages says so too.
+  SaveWorld v;
+  const int q = v.AddPage("http://s.org/q.htm", "q");
+  const std::string cached = std::string(kCacheDir) + v.table[q].name.str();
+  std::filesystem::permissions(v.Host(cached), std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::replace);
+  v.Run("m", "Q.HTM");
+  ASSERT_EQ(v.ui.boxes.size(), 1u);
+  EXPECT_EQ(v.ui.boxes[0].text, "1 cache file could not be erased!\r\nThe cache is not emptied.");
 }
 
 TEST(SaveRunTest, HostileNamesNeverEraseOutsideTheCacheOrTheLocalDirectory) {
@@ -424,10 +439,10 @@ TEST(SaveRunTest, NothingSavedRemovesANewDirectoryAndKeepsAKeptOne) {
 TEST(SaveRunTest, UnwritableCopyEndsTheRunBeforeTheCacheIsErased) {
   SaveWorld w;
   const int p = w.AddPage("http://s.org/p.htm", "p");
-  // A folder in the way of the local name: FileFound does not see it, and
-  // creating the file fails.
-  std::filesystem::create_directories(w.Host(std::string(kLocalDir) + "\\p.htm"));
-  EXPECT_THROW(w.Run("m", "/"), shell::ProgramEnded);
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
+    EXPECT_THROW(w.Run("m", "/"), shell::ProgramEnded);
+  }
   EXPECT_EQ(w.ui.boxes.back().text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
   EXPECT_TRUE(w.Exists(std::string(kCacheDir) + w.table[p].name.str()));
 }
@@ -472,6 +487,8 @@ TEST(SaveRunTest, SpecialFilesInTheWayStayAsTheyAre) {
       w.Run("j", "/");
       EXPECT_EQ(w.table[p].save_state.str(), "?");
       EXPECT_EQ(testing_support::NodeOf(node), before);
+      EXPECT_EQ(w.ui.boxes.back().text,
+                "1 cache file could not be erased!\r\nThe cache is not emptied.");
     }
   }
   if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;

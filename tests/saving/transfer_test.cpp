@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 
 #include "save_world.h"
+#include "support/host_limits.h"
 
 namespace saving {
 namespace {
@@ -122,14 +124,47 @@ TEST(TransferEntryTest, CacheNamesThatLeaveTheCacheAreNotRead) {
   EXPECT_EQ(w.run->Save.TransferredFiles, 0);
 }
 
-TEST(TransferEntryTest, UnwritableDestinationEndsWithTheFatalBox) {
+// The fatal box says why: "Disk full ?" only where the disk is full.
+TEST(TransferEntryTest, UnwritableDestinationEndsWithTheFatalBoxThatSaysWhy) {
+  {
+    SaveWorld w;
+    const int i = w.AddPage("http://s.org/p.htm", "x");
+    w.run->Save.LocalDir = "C:\\NO\\SUCH.H";
+    EXPECT_THROW(TransferEntry(w.app, *w.run, w.table, i), shell::ProgramEnded);
+    ASSERT_EQ(w.ui.boxes.size(), 1u);
+    EXPECT_EQ(w.ui.boxes[0].text,
+              "Unable to write file: p.htm\r\n\r\nThe local directory is not there");
+    EXPECT_EQ(w.table[i].save_state.str(), "?");
+  }
+  {
+    SaveWorld w;
+    const int i = w.AddPage("http://s.org/p.htm", "x");
+    {
+      testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 0);
+      EXPECT_THROW(TransferEntry(w.app, *w.run, w.table, i), shell::ProgramEnded);
+    }
+    ASSERT_EQ(w.ui.boxes.size(), 1u);
+    EXPECT_EQ(w.ui.boxes[0].text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
+  }
+}
+
+// Whatever holds a name, a link to nothing included, takes it: the file gets
+// the next free name and the entry in the way stays.
+TEST(TransferEntryTest, AnyEntryUnderTheNameTakesIt) {
   SaveWorld w;
+  const std::filesystem::path local = w.Host(kLocalDir);
+  std::filesystem::create_symlink(local / "gone.htm", local / "p.htm");
+  std::filesystem::create_directory(local / "p0b.htm");
+  w.WriteFile(std::string(kLocalDir) + "\\target.htm", "t");
+  std::filesystem::create_symlink(local / "target.htm", local / "p0c.htm");
+  ASSERT_EQ(::mkfifo((local / "p0d.htm").c_str(), 0600), 0);
   const int i = w.AddPage("http://s.org/p.htm", "x");
-  w.run->Save.LocalDir = "C:\\NO\\SUCH.H";
-  EXPECT_THROW(TransferEntry(w.app, *w.run, w.table, i), shell::ProgramEnded);
-  ASSERT_EQ(w.ui.boxes.size(), 1u);
-  EXPECT_EQ(w.ui.boxes[0].text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
-  EXPECT_EQ(w.table[i].save_state.str(), "?");
+  TransferEntry(w.app, *w.run, w.table, i);
+  EXPECT_EQ(w.table[i].save_state.str(), "-p0e.htm");
+  EXPECT_TRUE(w.ui.boxes.empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(local / "p.htm"));
+  EXPECT_FALSE(std::filesystem::exists(local / "gone.htm"));
+  EXPECT_EQ(w.ReadFile(std::string(kLocalDir) + "\\target.htm"), "t");
 }
 
 }  // namespace
