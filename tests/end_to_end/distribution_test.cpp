@@ -33,12 +33,11 @@ std::vector<pid_t> ProcessesOf(const fs::path& program) {
   std::vector<pid_t> out;
   std::error_code ec;
   fs::path want = fs::canonical(program, ec);
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+  for (const fs::path& folder : testing_support::ProcessFolders()) {
     std::error_code link_ec;
-    fs::path exe = fs::read_symlink(e.path() / "exe", link_ec);
-    if (!link_ec && exe == want) out.push_back(static_cast<pid_t>(std::stoi(name)));
+    fs::path exe = fs::read_symlink(folder / "exe", link_ec);
+    if (!link_ec && exe == want)
+      out.push_back(static_cast<pid_t>(std::stoi(folder.filename().string())));
   }
   return out;
 }

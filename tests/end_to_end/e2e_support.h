@@ -40,17 +40,28 @@ inline std::map<std::string, std::string> Tree(const std::filesystem::path& root
   return out;
 }
 
+// The folders of the running processes, /proc/PID. A process that ends while
+// /proc is read makes the listing fail (ESRCH), so the listing steps without
+// throwing and ends at the first error: the caller polls again anyway.
+inline std::vector<std::filesystem::path> ProcessFolders() {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  std::filesystem::directory_iterator it("/proc", ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos) out.push_back(it->path());
+  }
+  return out;
+}
+
 // The processes whose command line holds all of words.
 inline std::vector<pid_t> ProcessesWith(const std::vector<std::string>& words) {
   std::vector<pid_t> out;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
-    std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string cmdline = Slurp(e.path() / "cmdline");
+  for (const std::filesystem::path& folder : ProcessFolders()) {
+    std::string cmdline = Slurp(folder / "cmdline");
     bool all = !cmdline.empty();
     for (const std::string& w : words) all = all && cmdline.find(w + '\0') != std::string::npos;
-    if (all) out.push_back(static_cast<pid_t>(std::stoi(name)));
+    if (all) out.push_back(static_cast<pid_t>(std::stoi(folder.filename().string())));
   }
   return out;
 }
