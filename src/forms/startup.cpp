@@ -4,6 +4,8 @@
 #include "forms/shipped_files.h"
 #include "pages/icon.h"
 #include "shell/settings.h"
+#include "win/help.h"
+#include "win/host_services.h"
 
 namespace forms {
 
@@ -65,11 +67,15 @@ void WriteProgramIcon(shell::App& app) {
 }
 
 ProgramServices::ProgramServices(shell::App& app, win::HelpViewer& viewer)
-    : host_(win::MakeHostServices(app.env)), help_(app.env, viewer) {
+    : host_(win::MakeHostServices(app.env)), help_(std::make_unique<win::Help>(app.env, viewer)) {
   app.UseServices(*host_);
-  help_.SetSearchDirs({app.ProgramDir, kWindowsDir});
-  help_.HelpFile = TMainWin::kHelpFile;
-  app.help = &help_;
+  help_->SetSearchDirs({app.ProgramDir, kWindowsDir});
+  help_->HelpFile = TMainWin::kHelpFile;
+  app.help = help_.get();
 }
+
+ProgramServices::~ProgramServices() = default;
+
+win::HostProgramStarter& ProgramServices::host_starter() { return *host_->starter; }
 
 }  // namespace forms

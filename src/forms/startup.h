@@ -10,8 +10,13 @@
 
 #include "saving/save_pages.h"
 #include "shell/app.h"
-#include "win/help.h"
-#include "win/host_services.h"
+
+namespace win {
+class Help;
+class HelpViewer;
+class HostProgramStarter;
+struct HostServices;
+}  // namespace win
 
 namespace forms {
 
@@ -44,17 +49,18 @@ class ProgramServices {
   // The help file "Surfkeep.hlp" is looked for in ProgramDir, then in the
   // Windows folder; its pages are shown by viewer.
   ProgramServices(shell::App& app, win::HelpViewer& viewer);
+  ~ProgramServices();
   ProgramServices(const ProgramServices&) = delete;
   ProgramServices& operator=(const ProgramServices&) = delete;
 
   // The steps of a save request, handed to the main window.
   cacheindex::SaveRequest& saving() { return saving_; }
   // The host's program start, for a front end that collects ended programs.
-  win::HostProgramStarter& host_starter() { return *host_->starter; }
+  win::HostProgramStarter& host_starter();
 
  private:
   std::unique_ptr<win::HostServices> host_;
-  win::Help help_;
+  std::unique_ptr<win::Help> help_;
   saving::SavePages saving_;
 };
 

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "shell/messages.h"
+#include "support/dde_fake.h"
 #include "support/navigator_world.h"
+#include "support/program_start_fake.h"
 #include "support/special_files.h"
 #include "win/binary_file.h"
+#include "win/registry.h"
 
 namespace {
 

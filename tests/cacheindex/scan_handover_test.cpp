@@ -15,10 +15,13 @@
 
 #include "cacheindex/scan_command.h"
 #include "shell/messages.h"
+#include "support/dde_fake.h"
 #include "support/navigator_world.h"
+#include "support/program_start_fake.h"
 #include "win/dde_socket.h"
 #include "win/file_url.h"
 #include "win/program_start.h"
+#include "win/registry.h"
 
 namespace {
 

@@ -8,9 +8,12 @@
 #include "cacheindex/scan_command.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "support/dde_fake.h"
 #include "support/navigator_world.h"
+#include "support/program_start_fake.h"
 #include "win/errors.h"
 #include "win/help.h"
+#include "win/registry.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "cacheindex/scan_run.h"
 #include "support/test_world.h"
 #include "win/file_ops.h"
+#include "win/help.h"
 
 namespace {
 

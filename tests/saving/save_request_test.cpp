@@ -7,7 +7,10 @@
 #include "saving/local_dir.h"
 #include "saving/save_pages.h"
 #include "shell/messages.h"
+#include "support/dde_fake.h"
 #include "support/navigator_world.h"
+#include "support/program_start_fake.h"
+#include "win/registry.h"
 
 namespace saving {
 namespace {

@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dde_fake.h"
+#include "support/program_start_fake.h"
+#include "win/registry.h"
+
 namespace nav_world {
 
-NavigatorWorld::NavigatorWorld() {
+NavigatorWorld::NavigatorWorld()
+    : starter_(std::make_unique<testing_support::RecordingProgramStarter>()),
+      dde_(std::make_unique<testing_support::RecordingDdeClient>()),
+      registry_(std::make_unique<win::MemoryRegistry>()),
+      starter(*starter_),
+      dde(*dde_),
+      registry(*registry_) {
   app.starter = &starter;
   app.dde = &dde;
   app.registry = &registry;

@@ -12,11 +12,16 @@
 #include "cacheindex/scan_command.h"
 #include "cacheindex/scan_run.h"
 #include "navfixture.h"
-#include "support/dde_fake.h"
-#include "support/program_start_fake.h"
 #include "support/save_request_fake.h"
 #include "support/test_world.h"
-#include "win/registry.h"
+
+namespace testing_support {
+class RecordingDdeClient;
+class RecordingProgramStarter;
+}  // namespace testing_support
+namespace win {
+class MemoryRegistry;
+}
 
 namespace nav_world {
 
@@ -60,9 +65,17 @@ class NavigatorWorld : public testing_support::TestWorld {
   cacheindex::SaveOrder order;
   std::unique_ptr<cacheindex::ScanRun> run;
 
-  testing_support::RecordingProgramStarter starter;
-  testing_support::RecordingDdeClient dde;
-  win::MemoryRegistry registry;
+  // The recording services (support/program_start_fake.h, support/dde_fake.h,
+  // win/registry.h for a test that looks into them).
+ private:
+  std::unique_ptr<testing_support::RecordingProgramStarter> starter_;
+  std::unique_ptr<testing_support::RecordingDdeClient> dde_;
+  std::unique_ptr<win::MemoryRegistry> registry_;
+
+ public:
+  testing_support::RecordingProgramStarter& starter;
+  testing_support::RecordingDdeClient& dde;
+  win::MemoryRegistry& registry;
   // The save steps the scan command and the main window are handed.
   testing_support::ScriptedSaving saving;
 
