@@ -182,7 +182,7 @@ bool ChunkReader::Have(size_t want) {
   if (left >= want || source_done_) return left > 0;
   // What is left of the block (less than a chunk's look-ahead) moves to the
   // front, a new block follows it.
-  std::memmove(block_.get(), bytes_.data() + at_, left);
+  if (left > 0) std::memmove(block_.get(), bytes_.data() + at_, left);
   at_ = 0;
   const long got = read_(block_.get() + left, kBlockSize);
   const size_t taken = got > 0 ? static_cast<size_t>(got) : 0;
