@@ -4,8 +4,9 @@
 //  - the record search, in each form this processor runs, finds exactly what
 //    the step-by-step search finds, with 4096-byte blocks and with small
 //    ones, on the input and on the input followed by zero bytes (the search
-//    works on the buffer only while a record's whole reach is read, so the
-//    zeros put all of a short input on that road);
+//    works on the buffer only while a search window, or a record's whole
+//    reach, is read: as many zeros as both put all of a short input on that
+//    road);
 //  - the whole scan (filters, file tests, table, lines written straight into
 //    the page) runs on it in a small prefix without a crash, and the table
 //    stays within its 3000 entries.
@@ -21,6 +22,7 @@
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
+#include "cacheindex/record_search.h"
 #include "literal_scanner.h"
 #include "pages/output_page.h"
 #include "shell/app.h"
@@ -33,9 +35,15 @@
 namespace {
 
 // One prefix for the whole run: C:\NAV\CACHE holds a few cache files whose
-// names the inputs may hit; CACHE.HTM is rewritten for each input.
+// names the inputs may hit; FAT.DB and CACHE.HTM are written for each input.
+// The prefix lies in memory (/dev/shm) where there is such a folder, so that
+// the disk's work on those two files does not set the pace.
 struct World {
-  World() : temp("fuzz"), prefix(temp.path()), env(prefix), app(env, ui, clipboard) {
+  World()
+      : temp("fuzz", testing_support::MemoryTempFolder()),
+        prefix(temp.path()),
+        env(prefix),
+        app(env, ui, clipboard) {
     // A fatal box (a page that cannot be written) is a finding here.
     app.terminate = [](int) { std::abort(); };
     app.trace.SetOutput(nullptr);
@@ -69,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   // The record search against its literal form.
-  const std::string padded = bytes + std::string(2048, '\0');
+  const std::string padded =
+      bytes +
+      std::string(cacheindex::detail::kSearchWindow + cacheindex::detail::kRecordReach, '\0');
   for (const std::string* input : {&bytes, &padded}) {
     for (long block : {4096L, 1L + static_cast<long>(size % 97)}) {
       const auto literal = scan_testing::Literal(*input, block);
@@ -114,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 1; i <= w.table.Count(); ++i) {
     if (cacheindex::HasForbiddenNameChar(w.table[i].name.view())) std::abort();
   }
-  w.table.Free();
+  // The table stays allocated for the next input (Allocate empties it).
   return 0;
 }

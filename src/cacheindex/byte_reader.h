@@ -83,8 +83,12 @@ class ByteReader {
     }
   }
 
-  // Room for the bytes read ahead and a run of blocks after them.
-  static constexpr long kBlocksPerRun = 64;
+  // Room for the bytes read ahead and a run of blocks after them. 31 blocks
+  // keep the buffer below 128 KiB: an allocator serves it from its size
+  // classes instead of mapping fresh pages for every reader (the sanitizer
+  // builds do that above 128 KiB, which set the pace of the fuzz target), and
+  // the search is as fast as with runs of 64.
+  static constexpr long kBlocksPerRun = 31;
   static constexpr long kCapacity = kMaxAhead + kBlocksPerRun * kBlock;
 
   ReadBlock read_;
@@ -97,7 +101,9 @@ class ByteReader {
   struct alignas(64) Buffer {
     unsigned char bytes[kCapacity];
   };
-  std::unique_ptr<Buffer> buffer_ = std::make_unique<Buffer>();
+  // Not zeroed: only bytes read into it are ever handed out.
+  std::unique_ptr<Buffer> buffer_ = std::make_unique_for_overwrite<Buffer>();
+  static_assert(sizeof(Buffer) < 128 * 1024);
 };
 
 }  // namespace cacheindex

@@ -23,10 +23,10 @@ inline std::function<long(unsigned char*, long)> StringSource(const std::string&
                                                               long block = 4096,
                                                               long fail_after = -1) {
   auto offset = std::make_shared<size_t>(0);
-  return [&bytes, block, fail_after, offset](unsigned char* buf, long n) {
+  return [&bytes, block, fail_after, offset](unsigned char* buf, long n) LITERAL_SCAN_UNTRACED {
     if (fail_after >= 0 && *offset >= static_cast<size_t>(fail_after)) return -1L;
-    size_t take = std::min({static_cast<size_t>(n), static_cast<size_t>(block),
-                            bytes.size() - std::min(*offset, bytes.size())});
+    const size_t left = bytes.size() - std::min(*offset, bytes.size());
+    const size_t take = std::min(left, static_cast<size_t>(std::min(n, block)));
     std::memcpy(buf, bytes.data() + *offset, take);
     *offset += take;
     return static_cast<long>(take);

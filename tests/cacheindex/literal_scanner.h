@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+// The yardstick is not what a fuzzer explores: clang leaves it out of the
+// coverage instrumentation, so that its byte-by-byte comparisons cost no
+// callbacks (the search it is held against keeps them).
+#if defined(__clang__)
+#define LITERAL_SCAN_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define LITERAL_SCAN_UNTRACED
+#endif
+
 namespace literal_scan {
 
 // A 4096-byte buffer, a read position and a fill count, both starting at 1.
@@ -16,7 +25,7 @@ class Reader {
   using ReadBlock = std::function<long(unsigned char* buffer, long count)>;
   explicit Reader(ReadBlock read) : read_(std::move(read)) {}
 
-  unsigned char Next() {
+  LITERAL_SCAN_UNTRACED unsigned char Next() {
     if (pos_ >= fill_) {
       if (fill_ >= 1) fill_ = read_(buf_, 4096);
       pos_ = 0;
@@ -38,7 +47,7 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
-inline std::vector<Record> Scan(Reader& r) {
+LITERAL_SCAN_UNTRACED inline std::vector<Record> Scan(Reader& r) {
   std::vector<Record> out;
   auto name_byte = [](unsigned c) { return c >= 33 && c <= 90; };
   auto field = [](unsigned c) { return c >= 32 && c <= 127; };

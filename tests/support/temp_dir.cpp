@@ -1,14 +1,16 @@
 #include "support/temp_dir.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
 namespace testing_support {
 
-TempDir::TempDir(const std::string& tag) {
-  std::string tmpl =
-      (std::filesystem::temp_directory_path() / ("surfkeep-" + tag + "-XXXXXX")).string();
+TempDir::TempDir(const std::string& tag) : TempDir(tag, std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::string& tag, const std::filesystem::path& parent) {
+  std::string tmpl = (parent / ("surfkeep-" + tag + "-XXXXXX")).string();
   if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + tmpl);
   path_ = tmpl;
 }
@@ -26,6 +28,15 @@ TempDir::~TempDir() {
     }
   }
   std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path MemoryTempFolder() {
+  const std::filesystem::path memory = "/dev/shm";
+  std::error_code ec;
+  if (std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0) {
+    return memory;
+  }
+  return std::filesystem::temp_directory_path();
 }
 
 }  // namespace testing_support

@@ -11,6 +11,8 @@ namespace testing_support {
 class TempDir {
  public:
   explicit TempDir(const std::string& tag = "test");
+  // The same in another folder.
+  TempDir(const std::string& tag, const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -19,5 +21,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A folder in memory (/dev/shm) where the host has one that can be written,
+// else the host's temporary folder: for a program world whose many small
+// writes should cost no disk work (the fuzz targets).
+std::filesystem::path MemoryTempFolder();
 
 }  // namespace testing_support
