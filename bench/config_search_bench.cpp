@@ -105,7 +105,8 @@ void SearchTree(benchmark::State& state, const std::vector<int>& fanout) {
   for (auto _ : state) {
     const bool find_first = ++round % 2 == 1;
     if (find_first) find_s += SecondsOf([&] { FindFolders(drive); });
-    search_s += SecondsOf([&] { navigator::SearchNavigatorFiles(world.app()); });
+    search_s +=
+        SecondsOf([&] { navigator::SearchNavigatorFiles(world.app(), world.app().settings); });
     if (world.app().settings.FatPath.empty()) state.SkipWithError("the files were not found");
     if (!find_first) find_s += SecondsOf([&] { FindFolders(drive); });
   }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "cacheindex/scan_command.h"
+#include "cacheindex/scan_run.h"
 #include "navfixture.h"
 #include "saving/save_pages.h"
 #include "shell/app.h"
@@ -156,9 +157,13 @@ void BM_SaveAllFollowingLinks(benchmark::State& state) {
     const bool copy_first = run % 2 == 1;
     if (copy_first) copy_s += Seconds(TimeOf([&] { CopyFiles(files, copy); }));
     int result = 0;
-    w.app.save.SaveAddress = "/";
-    w.app.save.LocalDirName = folder + "\\LOCAL";
-    save_s += Seconds(TimeOf([&] { cacheindex::RunScan(w.app, "hfgtasnblr", result, saving); }));
+    cacheindex::SaveOrder order;
+    order.Address = "/";
+    order.DirName = folder + "\\LOCAL";
+    save_s += Seconds(TimeOf([&] {
+      cacheindex::ScanRun scan(w.app, w.app.settings, shell::CommandLine{}, "hfgtasnblr", order);
+      cacheindex::RunScan(w.app, scan, result, saving);
+    }));
     if (result <= 0) std::abort();
     transferred = result;
     if (!copy_first) copy_s += Seconds(TimeOf([&] { CopyFiles(files, copy); }));
@@ -221,9 +226,11 @@ void BM_SaveOneLinePage(benchmark::State& state) {
     idle_kb = ChildPeakKb([] { return true; });
     peak_kb = ChildPeakKb([&] {
       int result = 0;
-      w.app.save.SaveAddress = "/";
-      w.app.save.LocalDirName = folder + "\\LOCAL";
-      cacheindex::RunScan(w.app, "hfgtasnbl", result, saving);
+      cacheindex::SaveOrder order;
+      order.Address = "/";
+      order.DirName = folder + "\\LOCAL";
+      cacheindex::ScanRun scan(w.app, w.app.settings, shell::CommandLine{}, "hfgtasnbl", order);
+      cacheindex::RunScan(w.app, scan, result, saving);
       return result == 1;
     });
     state.PauseTiming();

@@ -23,12 +23,14 @@
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/index_table.h"
 #include "cacheindex/record_search.h"
+#include "cacheindex/scan_run.h"
 #include "literal_scanner.h"
 #include "pages/output_page.h"
 #include "shell/app.h"
 #include "shell/settings.h"
 #include "support/silent_ui.h"
 #include "support/temp_dir.h"
+#include "win/binary_file.h"
 #include "win/clipboard.h"
 #include "win/env.h"
 
@@ -48,7 +50,7 @@ struct World {
     app.terminate = [](int) { std::abort(); };
     app.trace.SetOutput(nullptr);
     app.ProgramDir = "C:\\SURFKEEP\\";
-    app.settings.NavigatorDir = "C:\\NAV\\";
+    app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     std::filesystem::path cache = env.ToHost("C:\\NAV\\CACHE\\");
     std::filesystem::create_directories(cache);
     std::filesystem::create_directories(env.ToHost("C:\\SURFKEEP\\"));
@@ -103,23 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The exact reading (with its fall-back to the byte search) for inputs that
   // begin like a hash file, and for some others.
   if ((pick & 128) || bytes.starts_with(std::string_view("\0\x06\x15\x61", 4))) letters += 'e';
-  shell::ParseRunLetters(w.app, letters);
+  cacheindex::ScanRun run(w.app, w.app.settings, shell::CommandLine{}, letters);
+  run.NavigatorDir = "C:\\NAV\\";
   {
     std::ofstream fat(w.env.ToHost("C:\\NAV\\CACHE\\FAT.DB"), std::ios::binary | std::ios::trunc);
     fat.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   // As in the scan command, the run keeps its folder listings.
   win::Env::ListingScope listings(w.env);
-  if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
-  if (!w.app.settings.RunFlags.L && pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) {
-    std::abort();
-  }
+  if (run.FatFile().OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+  if (!run.Flags().L && run.Page.Open("C:\\SURFKEEP\\CACHE.HTM") != 0) std::abort();
   if (!w.table.Allocate()) std::abort();
   cacheindex::IndexLineState lines;
   int count = 0;
-  cacheindex::ScanCacheIndex(w.app, w.table, lines, count);
-  w.app.FatFile.Close();
-  if (w.app.OutputPage.IsOpen()) w.app.OutputPage.Close();
+  cacheindex::ScanCacheIndex(w.app, run, w.table, lines, count);
+  run.FatFile().Close();
+  if (run.Page.IsOpen()) run.Page.Close();
   if (w.table.Count() > cacheindex::IndexTable::kCapacity || count < w.table.Count()) std::abort();
   for (int i = 1; i <= w.table.Count(); ++i) {
     if (cacheindex::HasForbiddenNameChar(w.table[i].name.view())) std::abort();
