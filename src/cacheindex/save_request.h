@@ -25,7 +25,8 @@ class SaveRequest {
   // directory name.
   virtual std::string FormLocalDir(const shell::Services& services, const std::string& name) = 0;
   // Readies run.Save.LocalDir before the scan: creates, empties or keeps it,
-  // asking the user where needed. 0, kScanDeclined or kScanNoLocalDir.
+  // asking the user where needed. 0, kScanDeclined, kScanNoLocalDir or
+  // kScanLocalDirBusy (another run is saving into it).
   virtual int PrepareLocalDir(shell::Services& services, ScanRun& run) = 0;
   // Takes over the filled and sorted index table; returns the number of
   // transferred files (TransferredFiles).

@@ -143,6 +143,10 @@ void ReportScanResult(shell::Services& services, shell::Settings& settings, bool
     case kScanNoLocalDir:
       shell::ErrorBox(services, "Unable to create local directory: \r\n\r\n" + run.Save.LocalDir);
       return;
+    case kScanLocalDirBusy:
+      shell::ErrorBox(services,
+                      "The folder " + run.Save.LocalDir + " is being saved by another run.");
+      return;
     case kScanFatNotFound:
       shell::ErrorBox(services, pages::kInputNotFoundText);
       return;

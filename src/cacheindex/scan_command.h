@@ -23,9 +23,10 @@ enum ScanResultCode : int32_t {
   kScanFatNotOpened = -1,                          // FAT.DB exists but cannot be opened
   kScanOutputFailed = pages::kResultOutputFailed,  // CACHE.HTM cannot be created
   kScanFatNotFound = pages::kResultInputNotFound,  // FAT.DB not found
-  kScanDeclined = -5,    // the user declined while the local directory was prepared
-  kScanNoLocalDir = -7,  // the local directory cannot be created
-  kScanNoMemory = -255,  // no memory for the index table
+  kScanDeclined = -5,      // the user declined while the local directory was prepared
+  kScanNoLocalDir = -7,    // the local directory cannot be created
+  kScanLocalDirBusy = -8,  // another run is saving into the local directory
+  kScanNoMemory = -255,    // no memory for the index table
 };
 
 // The page a cache index run writes: ProgramDir + "CACHE.HTM".

@@ -12,6 +12,7 @@
 #include "pages/output_page.h"
 #include "shell/run_letters.h"
 #include "shell/settings.h"
+#include "win/folder_lock.h"
 
 namespace shell {
 class Services;
@@ -53,6 +54,9 @@ struct SaveRunState {
   std::string SaveIndexName;
   long TransferredFiles = 0;
   long TransferredBytes = 0;
+  // Held on LocalDir from its preparation to the end of the save run, so
+  // that two runs never save into one folder at once.
+  win::FolderLock LocalDirLock;
 };
 
 class ScanRun {

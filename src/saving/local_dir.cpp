@@ -6,10 +6,13 @@
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/scan_command.h"
 #include "cacheindex/scan_run.h"
+#include "saving/localize_page.h"
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/services.h"
+#include "win/errors.h"
 #include "win/files.h"
+#include "win/folder_lock.h"
 
 namespace saving {
 
@@ -75,7 +78,17 @@ int PrepareLocalDir(shell::Services& services, cacheindex::ScanRun& run, const s
     if (answer != shell::IdYes) return cacheindex::kScanDeclined;
   }
   run.Save.KeepExistingFiles = false;
-  if (win::CreateDir(services.env, path) == 0) return 0;
+  const bool created = win::CreateDir(services.env, path) == 0;
+  // The folder is the run's before anything in it is looked at or erased; one
+  // that cannot be opened to be locked is dealt with below. Under the lock,
+  // what runs killed outright left there goes first: temporaries no writer
+  // holds, and the page a rewrite had moved aside.
+  const int locked = run.Save.LocalDirLock.Lock(services.env, path);
+  if (locked == win::kSharingViolation) return cacheindex::kScanLocalDirBusy;
+  if (locked == win::kNoError) {
+    (void)win::RemoveStaleTemporaries(services.env, path, {kRewriteTempName});
+  }
+  if (created) return 0;
   if (cacheindex::FileFound(services.env, path + "\\*.*")) {
     int answer = shell::IdYes;
     if (!run.Flags().O) {

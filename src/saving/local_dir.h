@@ -43,6 +43,13 @@ bool LowSpace(int64_t free_bytes, bool all_pages);
 // 0, -5 (declined) or -7 (neither created nor there as a directory).
 // Sets run.Save.KeepExistingFiles; run letter O and the save address come from
 // the run.
+//
+// The directory is locked for the run (run.Save.LocalDirLock) before anything
+// in it is looked at or erased: where another run holds it, -8
+// (kScanLocalDirBusy) and nothing is done. Under the lock, the temporaries
+// that runs killed outright left there are removed first (those of the
+// atomic writer that no writer holds, and the page a rewrite had moved
+// aside), so they neither count as files nor block a name.
 int PrepareLocalDir(shell::Services& services, cacheindex::ScanRun& run, const std::string& path);
 
 // Erases every file of folder (ending in a backslash) that matches mask;

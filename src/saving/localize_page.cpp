@@ -85,7 +85,10 @@ void LocalizePage(SaveSet& set, int e) {
   const std::string local = run.Save.LocalDir + "\\" + name;
   const std::string temp = run.Save.LocalDir + "\\" + kRewriteTempName;
   if (win::RenameFile(services.env, local, temp) != 0) {
-    shell::FatalBox(services, "\r\nERROR: Local file not accessible : " + local);
+    // The box names what is in the way: the name the page is moved to while
+    // it is rewritten, where something holds it, else the page.
+    const bool blocked = win::EntryExists(services.env, temp);
+    shell::FatalBox(services, "\r\nERROR: Local file not accessible : " + (blocked ? temp : local));
   }
   win::BinaryFile in;
   if (int rc = in.OpenRead(services.env, temp)) throw win::IoError(rc);

@@ -206,6 +206,7 @@ int SaveRun(shell::Services& services, cacheindex::ScanRun& run, cacheindex::Ind
   if (f.M || f.J) EraseFromCache(services, run, table);
   if (f.J) EraseLocalCopies(services, run, table);
   if (matched == 0) (void)win::RemoveDir(services.env, save.LocalDir);
+  save.LocalDirLock.Unlock();
   return static_cast<int>(save.TransferredFiles);
 }
 

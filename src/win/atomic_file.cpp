@@ -1,6 +1,8 @@
 #include "win/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +36,74 @@ std::string TempNameFor(const std::string& target_name) {
   return ".~" + target_name.substr(0, kNamePartMax) + tail;
 }
 
+// A new file named name in dir, locked before any other process can see it:
+// made without a name, locked, then linked under its name (which fails like
+// O_EXCL where the name is taken). Where the file system cannot make unnamed
+// files, it is created by name and locked at once. Returns the descriptor, or
+// -1 with errno.
+int CreateLocked(int dir, const std::string& name) {
+  int fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    (void)::flock(fd, LOCK_EX);
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+    const int err = errno;
+    ::close(fd);
+    // Without /proc the file is made by name below.
+    if (err != ENOENT) {
+      errno = err;
+      return -1;
+    }
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return -1;
+  }
+  fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) (void)::flock(fd, LOCK_EX | LOCK_NB);
+  return fd;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool IsAtomicTempName(std::string_view name) {
+  return name.size() > 6 && name.starts_with(".~") && name.ends_with(".tmp");
+}
+
+void RemoveUnlockedFiles(int dir, const std::function<bool(std::string_view)>& wanted,
+                         std::vector<std::string>& removed) {
+  const int list_fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (list_fd < 0) return;
+  DIR* listing = ::fdopendir(list_fd);
+  if (listing == nullptr) {
+    ::close(list_fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(listing)) {
+    if (wanted(e->d_name)) names.emplace_back(e->d_name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : names) {
+    const int fd =
+        ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    // A live writer holds its lock; a file that is not the one opened (or not
+    // a regular file) stays as well.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+        ::unlinkat(dir, name.c_str(), 0) == 0) {
+      removed.push_back(name);
+    }
+    ::close(fd);
+  }
+}
+
+}  // namespace detail
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -81,6 +150,7 @@ void AtomicFile::Reset() {
 
 int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only) {
   Discard();
+  stale_removed_ = false;
   target_name_ = target.filename().string();
   if (target_name_.empty() || target_name_ == "." || target_name_ == "..") {
     Reset();
@@ -116,8 +186,7 @@ int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only
   }
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = TempNameFor(target_name_);
-    int fd =
-        ::openat(dir_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = CreateLocked(dir_fd_, name);
     if (fd < 0) {
       if (errno == EEXIST || errno == EINTR) continue;
       int err = errno;
@@ -127,10 +196,25 @@ int AtomicFile::Create(const std::filesystem::path& target, bool allow_read_only
     fd_ = fd;
     temp_name_ = std::move(name);
     if (keep_mode) (void)::fchmod(fd_, mode);
+    RemoveStaleTemporaries();
     return kNoError;
   }
   Reset();
   return kAlreadyExists;
+}
+
+void AtomicFile::RemoveStaleTemporaries() {
+  // Temporaries of this target (and of longer names that begin with it) that
+  // no writer holds: left by a writer that was killed.
+  const std::string prefix = ".~" + target_name_.substr(0, kNamePartMax) + ".";
+  std::vector<std::string> removed;
+  detail::RemoveUnlockedFiles(
+      dir_fd_,
+      [&](std::string_view name) {
+        return name != temp_name_ && name.starts_with(prefix) && detail::IsAtomicTempName(name);
+      },
+      removed);
+  stale_removed_ = !removed.empty();
 }
 
 int AtomicFile::Create(const Env& env, const std::string& dos_path) {
@@ -140,6 +224,8 @@ int AtomicFile::Create(const Env& env, const std::string& dos_path) {
     return kPathNotFound;
   }
   const int rc = Create(host);
+  // A listing of the folder forgets the temporaries removed.
+  if (stale_removed_) env.Listings().Forget(host.parent_path().native());
   if (rc == kNoError) {
     // The committed file joins its folder's listing, if the command keeps one.
     env_ = &env;
@@ -166,6 +252,9 @@ int AtomicFile::Write(std::string_view data) {
 int AtomicFile::Commit(bool replace) {
   if (fd_ < 0) return kInvalidHandle;
   int rc = kNoError;
+  // The temporary's lock stays with a second descriptor until it has taken
+  // its name: closed unlocked, it would look left behind to another run.
+  const int held = ::dup(fd_);
   if (::close(fd_) != 0) rc = DosErrorFromErrno(errno);
   fd_ = -1;
   bool temp_left = true;
@@ -195,6 +284,7 @@ int AtomicFile::Commit(bool replace) {
     if (r != 0) rc = DosErrorFromErrno(errno);
   }
   if (temp_left) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+  if (held >= 0) ::close(held);
   if (rc == kNoError && env_ != nullptr)
     env_->Listings().Added(target_.native(), detail::EntryKind::kFile);
   Reset();
@@ -203,9 +293,9 @@ int AtomicFile::Commit(bool replace) {
 
 void AtomicFile::Discard() {
   if (fd_ >= 0) {
+    ::unlinkat(dir_fd_, temp_name_.c_str(), 0);  // while it is locked
     ::close(fd_);
     fd_ = -1;
-    ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
   }
   Reset();
 }

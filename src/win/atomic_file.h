@@ -3,11 +3,16 @@
 // unique to the process, so neither an existing file nor a planted link is
 // ever written through) and is renamed over the target when it is complete.
 // A reader, or a concurrent writer, sees the old file or a whole new one.
+// The temporary is locked while it is written (it takes its name locked), so
+// the temporaries a writer killed outright left behind are told from live
+// ones: each Create removes those of its target that it can lock.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win/env.h"
 
@@ -51,8 +56,10 @@ class AtomicFile {
 
  private:
   void Reset();
+  void RemoveStaleTemporaries();
   int dir_fd_ = -1;
   int fd_ = -1;
+  bool stale_removed_ = false;  // Create removed temporaries left by others
   std::string temp_name_;
   std::string target_name_;
   // Made for a DOS path: the environment whose folder listings learn of the
@@ -60,6 +67,18 @@ class AtomicFile {
   const Env* env_ = nullptr;
   std::filesystem::path target_;
 };
+
+namespace detail {
+
+// Whether name has the form of an AtomicFile's temporary.
+bool IsAtomicTempName(std::string_view name);
+// Removes the regular files of the folder dir (a descriptor) whose names
+// wanted accepts and whose lock can be taken at once (no live writer holds
+// them); removed receives their names.
+void RemoveUnlockedFiles(int dir, const std::function<bool(std::string_view)>& wanted,
+                         std::vector<std::string>& removed);
+
+}  // namespace detail
 
 // Writes data as the whole file at target, through an AtomicFile. Returns 0
 // or a DOS error; on failure the old file is unchanged and no temporary stays.

@@ -267,7 +267,8 @@ int HostProgramStarter::WinExec(const std::string& command_line, int show) {
   posix_spawnattr_setsigmask(&attr, &mask);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&defaults, sig);
+  for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+    sigaddset(&defaults, sig);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   // Its own process group: a started program outlives a Ctrl-C of its starter.
   posix_spawnattr_setpgroup(&attr, 0);

@@ -4,6 +4,9 @@
 
 namespace win {
 
-void SetProgramSignals() { std::signal(SIGPIPE, SIG_IGN); }
+void SetProgramSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace win

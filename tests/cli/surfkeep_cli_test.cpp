@@ -358,6 +358,27 @@ TEST_F(SurfkeepCliTest, SpecialFilesInPlaceOfOwnFilesStay) {
   if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;
 }
 
+// Under a file size limit a write fails with its error and takes the
+// ordinary path (here the general error handler's box, exit 3) instead of
+// the signal ending the program with half a file.
+TEST_F(SurfkeepCliTest, FileSizeLimitGivesTheWriteErrorNotTheSignal) {
+  Spit(cfg,
+       "VER=5.00\r\nFAT=C:\\N\\CACHE\\FAT.DB\r\nRUN=C:\\N\\N.EXE\r\nBMF=\r\nWCP=X\r\nOPT=h\r\n");
+  std::string bookmarks = "<TITLE>Bookmarks</TITLE>\r\n";
+  for (int i = 0; i < 100; ++i)
+    bookmarks += "<DT><A HREF=\"http://a/" + std::to_string(i) + "\">a</A>\r\n";
+  Spit(prefix / "drive_c" / "N" / "BOOKMARK.HTM", bookmarks);
+  // The shell starts the program with the signal's default action and a
+  // limit of two 512-byte blocks (its messages on stderr go to a file).
+  const std::string command =
+      "ulimit -f 2; exec \"$0\" --prefix \"$1\" --program-dir 'C:\\SURFKEEP' "
+      "--answer no scan-bookmarks";
+  Result r = Run({"-c", command, SURFKEEP_CLI, prefix.string()}, Out::Capture, "/bin/sh");
+  EXPECT_EQ(r.code, 3) << r.err;
+  EXPECT_NE(r.err.find("I/O error 112"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(cfg.parent_path() / "BOOKLIST.HTM"));
+}
+
 TEST_F(SurfkeepCliTest, ProgramDirIsTheBinarysOwnFolderInsideThePrefixElseDriveC) {
   // A copy inside drive_c keeps its folder, found through C:; one elsewhere
   // (reached only through Z:, as a system install is) writes its settings

@@ -1,9 +1,13 @@
 // The README's main job checked from the outside: the demo script makes the
 // demo prefix and runs surfkeep-cli scan-cache in it; then the program copied
 // into C:\SURFKEEP runs once more, traced.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -262,6 +266,68 @@ TEST(CliScanTest, AboutPrintsTheBoxTexts) {
 // A save from the command line on the demo prefix, as the README shows it: a
 // copy with followed links that browses from SAVED.HTM, then a move that
 // takes the pages out of the cache.
+// Runs started at once into one local folder: each either saves or is told
+// at once that another run is saving there; none fails halfway, and the
+// folder ends with a whole save. Many rounds, each bounded.
+TEST(CliScanTest, SavesIntoOneFolderAtOnceEachSaveOrSaySo) {
+  alarm(240);
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "demo";
+  const fs::path script = fs::path(SURFKEEP_SOURCE_ROOT) / "tools" / "demo" / "run-demo.sh";
+  Result r = RunProgram(tmp.path(), {"/bin/sh", script.string(), "--no-build", "--build-dir",
+                                     SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string program = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
+  constexpr int kRuns = 3;
+  int saved = 0, refused = 0;
+  for (int round = 0; round < 10; ++round) {
+    pid_t pids[kRuns];
+    for (int k = 0; k < kRuns; ++k) {
+      const std::string err = (tmp.path() / ("err" + std::to_string(k))).string();
+      const std::string clip = (tmp.path() / ("clip" + std::to_string(k))).string();
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
+      std::vector<std::string> args{
+          program,       "--prefix", prefix.string(), "--answer", "no",
+          "--clipboard", clip,       "save",          "/",        "--delete-existing"};
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ASSERT_EQ(::posix_spawn(&pids[k], program.c_str(), &actions, nullptr, argv.data(), environ),
+                0);
+      posix_spawn_file_actions_destroy(&actions);
+    }
+    for (int k = 0; k < kRuns; ++k) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pids[k], &status, 0), pids[k]);
+      const std::string err = Slurp(tmp.path() / ("err" + std::to_string(k)));
+      ASSERT_TRUE(WIFEXITED(status)) << err;
+      const int code = WEXITSTATUS(status);
+      if (code == 0) {
+        EXPECT_NE(err.find("[Surfkeep Result] "), std::string::npos) << err;
+        ++saved;
+      } else {
+        EXPECT_EQ(code, 3) << err;
+        EXPECT_NE(err.find("[Surfkeep Error] The folder C:\\SURFKEEP\\LOCAL.H is being saved "
+                           "by another run.\n"),
+                  std::string::npos)
+            << err;
+        ++refused;
+      }
+      EXPECT_EQ(err.find("Disk full"), std::string::npos) << err;
+    }
+  }
+  EXPECT_GT(saved, 0);
+  const std::string index = Slurp(prefix / "drive_c" / "SURFKEEP" / "LOCAL.H" / "_INDEX0a.HTM");
+  EXPECT_TRUE(index.ends_with("</BODY>\r\n</HTML>\r\n")) << index.size();
+  std::printf("%d runs saved, %d were told another run was saving\n", saved, refused);
+  alarm(0);
+}
+
 TEST(CliScanTest, SaveCopiesWithFollowedLinksThenMovesOutOfTheCache) {
   testing_support::TempDir tmp;
   const fs::path prefix = tmp.path() / "demo";

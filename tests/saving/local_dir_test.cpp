@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
+#include "cacheindex/scan_command.h"
 #include "save_world.h"
+#include "saving/localize_page.h"
 #include "shell/settings.h"
+#include "win/folder_lock.h"
 
 namespace saving {
 namespace {
@@ -73,6 +79,35 @@ TEST(PrepareLocalDirTest, PlainFileInThePlaceOfTheDirectoryCannotBeUsed) {
   EXPECT_EQ(PrepareLocalDir(w.app, *w.run, "C:\\SURFKEEP\\FILE.H"), -7);
   EXPECT_EQ(w.ReadFile("C:\\SURFKEEP\\FILE.H"), "mine");
   EXPECT_TRUE(w.ui.boxes.empty());
+}
+
+// Another run holds the folder: the run stops at once and nothing in it is
+// looked at or erased; once the folder is free, what runs killed outright
+// left there (temporaries no writer holds, the page a rewrite had moved
+// aside) goes first, so it is neither asked about nor in the way.
+TEST(PrepareLocalDirTest, AFolderAnotherRunHoldsIsLeftAndLeftoversGo) {
+  SaveWorld w;
+  const std::string dir = saving_test::kLocalDir;
+  w.WriteFile(dir + "\\a.htm", "a");
+  w.run->Letters = shell::ParseRunLetters(w.app.cmdline, "o");
+  w.run->Save.SaveAddress = "X";
+  {
+    win::FolderLock other;
+    ASSERT_EQ(other.Lock(w.env, dir), 0);
+    EXPECT_EQ(PrepareLocalDir(w.app, *w.run, dir), cacheindex::kScanLocalDirBusy);
+    EXPECT_TRUE(w.Exists(dir + "\\a.htm"));
+    EXPECT_TRUE(w.ui.boxes.empty());
+  }
+  w.run->Save.LocalDirLock.Unlock();
+  ASSERT_TRUE(w.ui.boxes.empty());
+  std::filesystem::remove(w.Host(dir + "\\a.htm"));
+  w.WriteFile(dir + "\\.~_INDEX0a.HTM.99999-0123456789abcdef.tmp", "left");
+  w.WriteFile(dir + "\\" + kRewriteTempName, "page moved aside");
+  w.run->Letters = shell::ParseRunLetters(w.app.cmdline, "");
+  EXPECT_EQ(PrepareLocalDir(w.app, *w.run, dir), 0);
+  EXPECT_TRUE(w.ui.boxes.empty());  // no files: no question
+  EXPECT_TRUE(w.Names(dir).empty());
+  EXPECT_TRUE(w.run->Save.LocalDirLock.Held());
 }
 
 TEST(PrepareLocalDirTest, ExistingFilesErasedKeptOrCancelled) {

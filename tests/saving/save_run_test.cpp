@@ -506,8 +506,10 @@ TEST(LocalizePageTest, VanishedOrBlockedPageEndsWithTheFatalBox) {
     }
     SaveSet set(w.app, *w.run, w.table, w.lines);
     EXPECT_THROW(LocalizePage(set, p), shell::ProgramEnded);
-    EXPECT_EQ(w.ui.boxes.back().text,
-              "\r\nERROR: Local file not accessible : C:\\SURFKEEP\\LOCAL.H\\p.htm");
+    // The box names the file in the way: what holds the rewrite's name.
+    EXPECT_EQ(w.ui.boxes.back().text, std::string("\r\nERROR: Local file not accessible : ") +
+                                          (leftover ? "C:\\SURFKEEP\\LOCAL.H\\@FILE.TMP"
+                                                    : "C:\\SURFKEEP\\LOCAL.H\\p.htm"));
   }
 }
 

@@ -140,6 +140,27 @@ TEST(AtomicFileTest, DevicesFifosAndSocketsUnderTheNameAreNeverReplaced) {
   if (!skipped.empty()) GTEST_SKIP() << "not made here (mknod needs root): " << skipped;
 }
 
+// A writer killed outright leaves its temporary unlocked: the next writer of
+// the same file removes it. A live writer's temporary is locked and stays.
+TEST(AtomicFileTest, LeftoverTemporariesGoLiveOnesStay) {
+  TempDir d;
+  const fs::path target = d.path() / "page.htm";
+  const std::string left = ".~page.htm.99999-0123456789abcdef.tmp";
+  Spit(d.path() / left, "left by a killed writer");
+  win::AtomicFile live;
+  ASSERT_EQ(live.Create(target), 0);
+  EXPECT_EQ(Names(d.path()), std::set<std::string>{live.TempName()});
+  win::AtomicFile next;
+  ASSERT_EQ(next.Create(target), 0);
+  EXPECT_EQ(Names(d.path()), (std::set<std::string>{live.TempName(), next.TempName()}));
+  ASSERT_EQ(live.Write("live"), 0);
+  ASSERT_EQ(live.Commit(), 0);
+  ASSERT_EQ(next.Write("next"), 0);
+  ASSERT_EQ(next.Commit(), 0);
+  EXPECT_EQ(Slurp(target), "next");
+  EXPECT_EQ(Names(d.path()), std::set<std::string>{"page.htm"});
+}
+
 TEST(AtomicFileTest, WritersAtOnceEachGetTheirOwnTemporary) {
   TempDir d;
   const fs::path target = d.path() / "page.htm";
