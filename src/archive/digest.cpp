@@ -1,8 +1,19 @@
 #include "archive/digest.h"
 
+#include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <stdexcept>
+
 namespace archive {
+
+namespace {
+
+std::string Sha1Text(const std::array<unsigned char, 20>& sha) {
+  return "sha1:" + Base32(sha.data(), sha.size());
+}
+
+}  // namespace
 
 std::array<unsigned char, 20> Sha1(std::string_view bytes) {
   std::array<unsigned char, 20> out;
@@ -13,6 +24,7 @@ std::array<unsigned char, 20> Sha1(std::string_view bytes) {
 std::string Base32(const unsigned char* data, size_t size) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
   std::string out;
+  out.reserve((size + 4) / 5 * 8);
   uint32_t bits = 0;
   int count = 0;
   for (size_t i = 0; i < size; ++i) {
@@ -28,10 +40,7 @@ std::string Base32(const unsigned char* data, size_t size) {
   return out;
 }
 
-std::string WarcDigest(std::string_view bytes) {
-  const std::array<unsigned char, 20> sha = Sha1(bytes);
-  return "sha1:" + Base32(sha.data(), sha.size());
-}
+std::string WarcDigest(std::string_view bytes) { return Sha1Text(Sha1(bytes)); }
 
 std::string Sha256Digest(std::string_view bytes) {
   unsigned char sha[SHA256_DIGEST_LENGTH];
@@ -44,5 +53,35 @@ std::string Sha256Digest(std::string_view bytes) {
   }
   return out;
 }
+
+struct Sha1Hasher::Impl {
+  EVP_MD* md = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  ~Impl() {
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(md);
+  }
+};
+
+Sha1Hasher::Sha1Hasher() : impl_(std::make_unique<Impl>()) {
+  if (impl_->md == nullptr || impl_->ctx == nullptr) {
+    throw std::runtime_error("libcrypto has no SHA-1");
+  }
+}
+
+Sha1Hasher::~Sha1Hasher() = default;
+
+std::array<unsigned char, 20> Sha1Hasher::Sha1(std::string_view bytes) {
+  std::array<unsigned char, 20> out;
+  unsigned int size = 0;
+  if (EVP_DigestInit_ex2(impl_->ctx, impl_->md, nullptr) != 1 ||
+      EVP_DigestUpdate(impl_->ctx, bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(impl_->ctx, out.data(), &size) != 1 || size != out.size()) {
+    throw std::runtime_error("SHA-1 failed");
+  }
+  return out;
+}
+
+std::string Sha1Hasher::WarcDigest(std::string_view bytes) { return Sha1Text(Sha1(bytes)); }
 
 }  // namespace archive

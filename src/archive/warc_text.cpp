@@ -93,9 +93,18 @@ std::string IsoDate(int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string text = "0000-00-00T00:00:00Z";
+  const auto digits = [&text](size_t at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) {
+      text[at + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    }
+  };
+  digits(0, tm.tm_year + 1900, 4);
+  digits(5, tm.tm_mon + 1, 2);
+  digits(8, tm.tm_mday, 2);
+  digits(11, tm.tm_hour, 2);
+  digits(14, tm.tm_min, 2);
+  digits(17, tm.tm_sec, 2);
   return text;
 }
 
@@ -121,9 +130,7 @@ std::string UriText(std::string_view address) {
   return out;
 }
 
-std::string FieldValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
+void AppendFieldValue(std::string& out, std::string_view value) {
   for (const char ch : value) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c >= 0x7F || c == '%') {
@@ -132,12 +139,16 @@ std::string FieldValue(std::string_view value) {
       out.push_back(ch);
     }
   }
+}
+
+std::string FieldValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  AppendFieldValue(out, value);
   return out;
 }
 
-std::string HeaderValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
+void AppendHeaderValue(std::string& out, std::string_view value) {
   for (const char ch : value) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c >= 0x7F) {
@@ -146,6 +157,12 @@ std::string HeaderValue(std::string_view value) {
       out.push_back(ch);
     }
   }
+}
+
+std::string HeaderValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  AppendHeaderValue(out, value);
   return out;
 }
 

@@ -22,10 +22,12 @@ std::string UriText(std::string_view address);
 // A header or warc-fields value on one line: control bytes, bytes above 126
 // and "%" percent-encoded, so that CR and LF never end a line early.
 std::string FieldValue(std::string_view value);
+void AppendFieldValue(std::string& out, std::string_view value);
 
 // A WARC header value: control bytes and bytes above 126 percent-encoded,
 // "%" kept (the addresses come here already encoded).
 std::string HeaderValue(std::string_view value);
+void AppendHeaderValue(std::string& out, std::string_view value);
 
 // The Content-Type of a document: its type when that is a media type
 // (token "/" token), else "application/octet-stream"; a charset that is a

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdio>
+#include <array>
 #include <stdexcept>
 
 #include "archive/digest.h"
@@ -10,22 +10,58 @@
 
 namespace archive {
 
+namespace {
+
+// Members up to this size go through a stream with a smaller hash table: a
+// member shorter than that stream's symbol buffer is one deflate block
+// either way, at the same level, and the table is cleared at every member.
+constexpr int kSmallMemLevel = 6;
+constexpr size_t kSmallMember = (size_t{1} << (kSmallMemLevel + 6)) - 2;
+
+void StartGzip(z_stream& z, int level, int mem_level) {
+  if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, mem_level, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("zlib cannot start");
+  }
+}
+
+}  // namespace
+
 struct WarcWriter::Stream {
-  z_stream z{};
+  explicit Stream(int level) {
+    StartGzip(small, level, kSmallMemLevel);
+    try {
+      StartGzip(large, level, 8);
+    } catch (...) {
+      deflateEnd(&small);
+      throw;
+    }
+  }
+  ~Stream() {
+    deflateEnd(&small);
+    deflateEnd(&large);
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  z_stream small{};
+  z_stream large{};
+  Sha1Hasher sha1;
 };
 
 namespace {
 
 // A urn:uuid in the form of a name-based (version 5) UUID of the given text.
-std::string RecordId(std::string_view text) {
-  std::array<unsigned char, 20> h = Sha1(text);
+std::string RecordId(std::array<unsigned char, 20> h) {
   h[6] = static_cast<unsigned char>((h[6] & 0x0F) | 0x50);
   h[8] = static_cast<unsigned char>((h[8] & 0x3F) | 0x80);
-  char id[64];
-  std::snprintf(id, sizeof id,
-                "<urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x>",
-                h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10], h[11], h[12],
-                h[13], h[14], h[15]);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id = "<urn:uuid:";
+  for (size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) id.push_back('-');
+    id.push_back(kHex[h[i] >> 4]);
+    id.push_back(kHex[h[i] & 15]);
+  }
+  id.push_back('>');
   return id;
 }
 
@@ -35,7 +71,7 @@ std::string Yes(bool b) { return b ? "yes" : "no"; }
 void Field(std::string& block, std::string_view name, std::string_view value) {
   block.append(name);
   block += ": ";
-  block += FieldValue(value);
+  AppendFieldValue(block, value);
   block += "\r\n";
 }
 
@@ -51,58 +87,87 @@ std::string MediaType(std::string_view content_type) {
 
 }  // namespace
 
-WarcWriter::WarcWriter(int level) : z_(std::make_unique<Stream>()) {
-  if (deflateInit2(&z_->z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib cannot start");
+WarcWriter::WarcWriter(int level) : z_(std::make_unique<Stream>(level)) {}
+
+WarcWriter::~WarcWriter() = default;
+
+void WarcWriter::Member(std::initializer_list<std::string_view> parts) {
+  size_t total = 0;
+  for (const std::string_view part : parts) total += part.size();
+  z_stream& z = total <= kSmallMember ? z_->small : z_->large;
+  if (deflateReset(&z) != Z_OK) throw std::runtime_error("zlib failed");
+  // Room for the whole member at once; more only if zlib's bound fell short.
+  const size_t at = out_.size();
+  out_.resize(at + deflateBound(&z, total));
+  z.next_out = reinterpret_cast<Bytef*>(out_.data() + at);
+  z.avail_out = static_cast<uInt>(out_.size() - at);
+  size_t left = parts.size();
+  for (const std::string_view part : parts) {
+    const bool last = --left == 0;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+    z.avail_in = static_cast<uInt>(part.size());
+    while (true) {
+      if (z.avail_out == 0) {
+        const size_t used = out_.size();
+        out_.resize(used + 65536);
+        z.next_out = reinterpret_cast<Bytef*>(out_.data() + used);
+        z.avail_out = 65536;
+      }
+      const int rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      if (rc == Z_STREAM_END) break;
+      if (rc != Z_OK && rc != Z_BUF_ERROR) throw std::runtime_error("zlib failed");
+      if (!last && z.avail_in == 0) break;
+    }
   }
+  out_.resize(out_.size() - z.avail_out);
 }
 
-WarcWriter::~WarcWriter() { deflateEnd(&z_->z); }
-
-void WarcWriter::Deflate(std::string_view data, bool finish) {
-  z_stream& z = z_->z;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  const int flush = finish ? Z_FINISH : Z_NO_FLUSH;
-  while (true) {
-    const size_t room = deflateBound(&z, z.avail_in) + 64;
-    const size_t at = out_.size();
-    out_.resize(at + room);
-    z.next_out = reinterpret_cast<Bytef*>(out_.data() + at);
-    z.avail_out = static_cast<uInt>(room);
-    const int rc = deflate(&z, flush);
-    out_.resize(at + room - z.avail_out);
-    if (rc == Z_STREAM_END) return;
-    if (rc != Z_OK && rc != Z_BUF_ERROR) throw std::runtime_error("zlib failed");
-    if (!finish && z.avail_in == 0) return;
+std::string WarcWriter::AddRecord(std::string_view type, std::string_view date_text,
+                                  std::initializer_list<Header> headers, std::string_view block,
+                                  std::string_view block_digest) {
+  std::string& text = id_text_;
+  text = std::to_string(++serial_);
+  text += '\n';
+  text += type;
+  text += '\n';
+  text += date_text;
+  for (const Header& h : headers) {
+    text += '\n';
+    text += h.name;
+    text += ": ";
+    text += h.value;
   }
-}
+  text += '\n';
+  text += block_digest;
+  std::string id = RecordId(z_->sha1.Sha1(text));
 
-std::string WarcWriter::AddRecord(std::string_view type, int64_t date, std::vector<Header> headers,
-                                  std::string_view block, std::string block_digest) {
-  if (block_digest.empty()) block_digest = WarcDigest(block);
-  const std::string date_text = IsoDate(date);
-  std::string id_text = std::to_string(++serial_) + "\n" + std::string(type) + "\n" + date_text;
-  for (const Header& h : headers) id_text += "\n" + h.name + ": " + h.value;
-  id_text += "\n" + block_digest;
-  const std::string id = RecordId(id_text);
-
-  std::string head = "WARC/1.1\r\nWARC-Type: ";
+  std::string& head = head_;
+  head = "WARC/1.1\r\nWARC-Type: ";
   head += type;
-  head += "\r\nWARC-Record-ID: " + id + "\r\nWARC-Date: " + date_text + "\r\n";
-  for (const Header& h : headers) head += h.name + ": " + HeaderValue(h.value) + "\r\n";
-  head += "WARC-Block-Digest: " + block_digest + "\r\n";
-  head += "Content-Length: " + std::to_string(block.size()) + "\r\n\r\n";
+  head += "\r\nWARC-Record-ID: ";
+  head += id;
+  head += "\r\nWARC-Date: ";
+  head += date_text;
+  head += "\r\n";
+  for (const Header& h : headers) {
+    head += h.name;
+    head += ": ";
+    AppendHeaderValue(head, h.value);
+    head += "\r\n";
+  }
+  head += "WARC-Block-Digest: ";
+  head += block_digest;
+  head += "\r\nContent-Length: ";
+  head += std::to_string(block.size());
+  head += "\r\n\r\n";
 
-  deflateReset(&z_->z);
-  Deflate(head, false);
-  Deflate(block, false);
-  Deflate("\r\n\r\n", true);
+  Member({head, block, "\r\n\r\n"});
   return id;
 }
 
 void WarcWriter::AddWarcinfo(const ArchiveSource& source, std::string_view filename) {
-  std::string block;
+  std::string& block = fields_;
+  block.clear();
   Field(block, "software", source.software);
   Field(block, "format", "WARC File Format 1.1");
   Field(block, "conformsTo",
@@ -110,34 +175,37 @@ void WarcWriter::AddWarcinfo(const ArchiveSource& source, std::string_view filen
   Field(block, "source", source.fat_db);
   Field(block, "reader", source.reader);
   if (!source.formats.empty()) Field(block, "cache-formats", source.formats);
-  AddRecord("warcinfo", source.fat_db_date,
-            {{"WARC-Filename", std::string(filename)}, {"Content-Type", "application/warc-fields"}},
-            block);
+  AddRecord("warcinfo", IsoDate(source.fat_db_date),
+            {{"WARC-Filename", filename}, {"Content-Type", "application/warc-fields"}}, block,
+            z_->sha1.WarcDigest(block));
 }
 
 void WarcWriter::AddDocument(const ArchiveRecord& r, const ArchiveSource& source) {
   const int64_t date = ArchiveDate(r, source);
-  const std::string uri = UriText(r.address);
+  const std::string date_text = IsoDate(date);
   const std::string content_type = ContentType(r.type, r.charset);
-  const std::string payload_digest = WarcDigest(r.body);
+  // The block is the payload: one digest serves both.
+  const std::string payload_digest = z_->sha1.WarcDigest(r.body);
 
   IndexEntry entry;
-  entry.url = uri;
+  entry.url = UriText(r.address);
   entry.date = date;
   entry.mime = MediaType(content_type);
   entry.digest = payload_digest.substr(5);
   entry.offset = out_.size();
   entry.page = IsHtml(entry.mime);
   entry.title = r.title;
-  const std::string id = AddRecord("resource", date,
-                                   {{"WARC-Target-URI", uri},
+  const std::string id = AddRecord("resource", date_text,
+                                   {{"WARC-Target-URI", entry.url},
                                     {"WARC-Payload-Digest", payload_digest},
                                     {"Content-Type", content_type}},
                                    r.body, payload_digest);
   entry.length = out_.size() - entry.offset;
   index_.push_back(std::move(entry));
+  const std::string& uri = index_.back().url;
 
-  std::string block;
+  std::string& block = fields_;
+  block.clear();
   Field(block, "cache-file", r.cache_file);
   Field(block, "cache-format", r.format > 0 ? std::to_string(r.format) : "");
   Field(block, "reader", source.reader);
@@ -152,11 +220,11 @@ void WarcWriter::AddDocument(const ArchiveRecord& r, const ArchiveSource& source
   Field(block, "method", r.method);
   Field(block, "ssl", Yes(r.secure));
   if (r.method == "POST") Field(block, "note", "the answer to a POST request, under its address");
-  AddRecord("metadata", date,
+  AddRecord("metadata", date_text,
             {{"WARC-Target-URI", uri},
              {"WARC-Concurrent-To", id},
              {"Content-Type", "application/warc-fields"}},
-            block);
+            block, z_->sha1.WarcDigest(block));
 }
 
 }  // namespace archive

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,20 +47,26 @@ class WarcWriter {
 
  private:
   struct Header {
-    std::string name;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
   };
   // Writes one record as a gzip member; returns its record id. block_digest:
-  // the block's digest when the caller has it already, else empty.
-  std::string AddRecord(std::string_view type, int64_t date, std::vector<Header> headers,
-                        std::string_view block, std::string block_digest = {});
-  void Deflate(std::string_view data, bool finish);
+  // the block's "sha1:" digest.
+  std::string AddRecord(std::string_view type, std::string_view date_text,
+                        std::initializer_list<Header> headers, std::string_view block,
+                        std::string_view block_digest);
+  // Appends one gzip member holding the parts one after the other.
+  void Member(std::initializer_list<std::string_view> parts);
 
   struct Stream;
   std::unique_ptr<Stream> z_;
   std::string out_;
   std::vector<IndexEntry> index_;
   uint64_t serial_ = 0;
+  // Reused from record to record.
+  std::string id_text_;
+  std::string head_;
+  std::string fields_;
 };
 
 }  // namespace archive
