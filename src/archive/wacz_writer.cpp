@@ -66,14 +66,22 @@ class Zip {
   std::string Close() {
     if (zip_close(zip_) != 0) Fail("cannot write the package", zip_get_error(zip_));
     zip_ = nullptr;
+    // Read straight into a string of the package's size (and one byte for
+    // the read that finds the end).
+    zip_stat_t st;
+    zip_stat_init(&st);
     std::string out;
+    if (zip_source_stat(source_, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
+      out.reserve(static_cast<size_t>(st.size) + 1);
+    }
     if (zip_source_open(source_) != 0) Fail("cannot read the package", zip_source_error(source_));
-    char block[65536];
     while (true) {
-      const zip_int64_t n = zip_source_read(source_, block, sizeof block);
+      const size_t at = out.size();
+      out.resize(out.capacity() > at ? out.capacity() : at + 65536);
+      const zip_int64_t n = zip_source_read(source_, out.data() + at, out.size() - at);
       if (n < 0) Fail("cannot read the package", zip_source_error(source_));
+      out.resize(at + static_cast<size_t>(n));
       if (n == 0) break;
-      out.append(block, static_cast<size_t>(n));
     }
     zip_source_close(source_);
     return out;
@@ -108,10 +116,11 @@ std::string CdxjIndex(const std::vector<IndexEntry>& index, const std::string& f
 
 std::string PageList(const std::vector<IndexEntry>& index) {
   std::string out = "{\"format\":\"json-pages-1.0\",\"id\":\"pages\",\"title\":\"All Pages\"}\n";
+  Sha1Hasher sha1;
   for (const IndexEntry& e : index) {
     if (!e.page) continue;
     const std::string ts = IsoDate(e.date);
-    std::string id = Base32(Sha1(ts + " " + e.url).data(), 10);
+    std::string id = Base32(sha1.Sha1(ts + " " + e.url).data(), 10);
     std::transform(id.begin(), id.end(), id.begin(), [](char c) {
       return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     });

@@ -1,5 +1,6 @@
 #include "archive/warc_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -176,8 +177,19 @@ std::string ContentType(std::string_view type, std::string_view charset) {
 }
 
 std::string JsonString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  });
+  if (plain) {  // most addresses and types: nothing to escape
+    out.append(text);
+    out.push_back('"');
+    return out;
+  }
   const bool utf8 = IsUtf8(text);
-  std::string out = "\"";
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     switch (c) {

@@ -45,6 +45,28 @@ TEST(DigestTest, Base32AndShaAsTheirStandardsGiveThem) {
   EXPECT_EQ(WarcDigest("abc"), "sha1:VGMT4NSHA2AWVOR6EVYXQUGCNSONBWE5");
   EXPECT_EQ(Sha256Digest("abc"),
             "sha256:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // The reused context gives every input its own digest, in any order.
+  Sha1Hasher hasher;
+  for (const std::string& in :
+       {std::string("abc"), std::string(), std::string(100000, 'x'), std::string("abc")}) {
+    EXPECT_EQ(hasher.Sha1(in), Sha1(in)) << in.size();
+    EXPECT_EQ(hasher.WarcDigest(in), WarcDigest(in)) << in.size();
+  }
+}
+
+TEST(WarcTextTest, DatesAreUtcAndCutToTheRangeTheFormatWrites) {
+  const std::pair<int64_t, std::string> cases[] = {
+      {896702400, "1998-06-01T12:00:00Z"},    {0, "1970-01-01T00:00:00Z"},
+      {-1, "1970-01-01T00:00:00Z"},           {951782400, "2000-02-29T00:00:00Z"},
+      {4294967295, "2106-02-07T06:28:15Z"},   {253402300799, "9999-12-31T23:59:59Z"},
+      {253402300800, "9999-12-31T23:59:59Z"}, {-62135596800, "1970-01-01T00:00:00Z"},
+  };
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(IsoDate(seconds), text) << seconds;
+    std::string digits = text;
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    EXPECT_EQ(CdxTimestamp(seconds), digits) << seconds;
+  }
 }
 
 TEST(WarcWriterTest, EachRecordIsOneGzipMemberWithTheDocumentAsItsBlock) {
@@ -106,6 +128,35 @@ TEST(WarcWriterTest, EachRecordIsOneGzipMemberWithTheDocumentAsItsBlock) {
   again.AddDocument(page, Source());
   again.AddDocument(picture, Source());
   EXPECT_EQ(again.bytes(), w.bytes());
+}
+
+TEST(WarcWriterTest, BlocksOfEverySizeComeBackWhole) {
+  // Empty, small, around the size where members change streams, and large
+  // ones that do not compress.
+  std::vector<std::string> bodies;
+  uint32_t seed = 1;
+  for (const size_t size : {0, 1, 3000, 3600, 4095, 4200, 70000, 600000}) {
+    std::string body(size, '\0');
+    for (char& c : body) {
+      seed = seed * 1103515245 + 12345;
+      c = static_cast<char>(seed >> 24);
+    }
+    bodies.push_back(std::move(body));
+  }
+  WarcWriter w;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    w.AddDocument(Page("http://a/" + std::to_string(i), bodies[i]), Source());
+  }
+  const auto records = ReadWarc(w.bytes());
+  ASSERT_EQ(records.size(), 2 * bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_EQ(records[2 * i].block, bodies[i]) << bodies[i].size();
+    EXPECT_EQ(records[2 * i].headers.at("WARC-Block-Digest"), WarcDigest(bodies[i]));
+    EXPECT_NE(records[2 * i + 1].block.find("file-size: " + std::to_string(bodies[i].size())),
+              std::string::npos);
+    EXPECT_EQ(w.index()[i].offset, records[2 * i].offset);
+    EXPECT_EQ(w.index()[i].length, records[2 * i].length);
+  }
 }
 
 TEST(WarcWriterTest, HostileAddressesAndTypesNeverBreakTheFraming) {
