@@ -34,7 +34,7 @@ struct BenchWorld {
   BenchWorld() : prefix(MakePrefix()), env(prefix), app(env, ui, clip) {
     app.trace.SetOutput(nullptr);
     app.terminate = [](int code) { std::exit(code); };
-    app.settings.ProgramDir = "C:\\SURFKEEP\\";
+    app.ProgramDir = "C:\\SURFKEEP\\";
     app.settings.FatPath = "C:\\NAV\\CACHE\\FAT.DB";
     fs::create_directories(env.ToHost("C:\\SURFKEEP\\"));
     profile = navfixture::SyntheticProfile(3000, 40, 5);
@@ -84,7 +84,8 @@ int Export(BenchWorld& w, const fs::path& out) {
   archive::ArchiveRequest request;
   request.out = out.string();
   request.exact = true;
-  const archive::ArchiveResult r = archive::ExportCache(w.app, "hfgtasnb", request);
+  const archive::ArchiveResult r =
+      archive::ExportCache(w.app, w.app.settings, w.app.cmdline, "hfgtasnb", request);
   if (!r.error.empty()) std::abort();
   return r.archived;
 }

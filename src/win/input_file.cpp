@@ -11,31 +11,40 @@
 
 namespace win {
 
+int ReadOpenedFile(int fd, const struct stat& st, std::string& text, int64_t max_bytes) {
+  text.clear();
+  if (st.st_size > max_bytes) return kNotEnoughMemory;
+  // The size it had when opened and one byte more: a regular file reads
+  // short only at its end, so one read gives the whole of it and tells so.
+  size_t want = static_cast<size_t>(st.st_size) + 1;
+  while (true) {
+    const size_t at = text.size();
+    text.resize(at + want);
+    const ssize_t n = ::read(fd, text.data() + at, want);
+    text.resize(at + static_cast<size_t>(n < 0 ? 0 : n));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      text.clear();
+      return kReadFault;
+    }
+    // The file may grow while it is read.
+    if (static_cast<int64_t>(text.size()) > max_bytes) {
+      text.clear();
+      return kNotEnoughMemory;
+    }
+    if (static_cast<size_t>(n) < want) return kNoError;
+    want = 65536;
+  }
+}
+
 int ReadWholeFile(const std::filesystem::path& host, std::string& text, int64_t max_bytes) {
   text.clear();
   int fd = -1;
   if (int rc = detail::OpenRegular(host, O_RDONLY, fd); rc != kNoError) return rc;
-  struct stat st;
-  int rc = kNoError;
-  if (::fstat(fd, &st) == 0 && st.st_size > max_bytes) rc = kNotEnoughMemory;
-  char buf[65536];
-  while (rc == kNoError) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      rc = kReadFault;
-      break;
-    }
-    if (n == 0) break;
-    // The file may grow while it is read.
-    if (static_cast<int64_t>(text.size()) + n > max_bytes) {
-      rc = kNotEnoughMemory;
-      break;
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) st.st_size = 0;
+  const int rc = ReadOpenedFile(fd, st, text, max_bytes);
   ::close(fd);
-  if (rc != kNoError) text.clear();
   return rc;
 }
 

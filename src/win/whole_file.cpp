@@ -1,5 +1,6 @@
 #include "win/whole_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/host_file_posix.h"
 #include "win/input_file.h"
 
 namespace fs = std::filesystem;
@@ -69,9 +71,14 @@ int WriteWholeFile(const Env& env, const std::string& dos_path, std::string_view
 
 bool ReadWholeFile(const Env& env, const std::string& dos_path, std::string& out) {
   out.clear();
-  fs::path host = env.ToHost(dos_path);
-  if (host.empty()) return false;
-  return ReadWholeFile(host, out, kMaxWholeFileBytes) == kNoError;
+  // Opened as every read of a DOS path is: a file its folder's listing shows
+  // is opened through that folder, not looked up again.
+  int fd = -1;
+  struct stat st;
+  if (detail::OpenHost(env, dos_path, O_RDONLY, fd, &st) != kNoError) return false;
+  const int rc = ReadOpenedFile(fd, st, out, kMaxWholeFileBytes);
+  ::close(fd);
+  return rc == kNoError;
 }
 
 }  // namespace win
