@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bookmarks/bookmark_list.h"
+#include "bookmarks/list_run.h"
 #include "shell/app.h"
 #include "shell/ui.h"
 #include "support/silent_ui.h"
@@ -59,8 +60,11 @@ std::string NavigatorFile(size_t bytes) {
 void RunList(benchmark::State& state, const std::string& file) {
   BenchWorld world;
   world.WriteBookmarks(file);
+  shell::App& app = world.app();
+  const bookmarks::ListRun run =
+      bookmarks::MakeListRun(app.ProgramDir, app.settings, app.cmdline, "hfgtasnb");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bookmarks::BuildBookmarkList(world.app(), "hfgtasnb"));
+    benchmark::DoNotOptimize(bookmarks::BuildBookmarkList(app, run));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(file.size()));

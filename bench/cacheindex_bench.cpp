@@ -37,6 +37,7 @@
 #include "cacheindex/index_table.h"
 #include "cacheindex/record_pattern.h"
 #include "cacheindex/save_request.h"
+#include "cacheindex/scan_run.h"
 #include "navfixture.h"
 #include "pages/output_page.h"
 #include "shell/app.h"
@@ -202,17 +203,16 @@ BENCHMARK(BM_FindRecordsAgainstBlockRead)->Unit(benchmark::kMillisecond)->Iterat
 void BM_ScanCacheIndexFatDb(benchmark::State& state) {
   BenchWorld& w = LargeFat();
   long bytes = ReadWholeFile(w);
-  shell::FormNavigatorDir(w.app);
-  shell::ParseRunLetters(w.app, shell::kDefaultOptions);
   cacheindex::IndexTable table;
   for (auto _ : state) {
+    cacheindex::ScanRun run(w.app, w.app.settings, shell::CommandLine{}, shell::kDefaultOptions);
     win::Env::ListingScope listings(w.env);
-    if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+    if (run.FatFile().OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
     if (!table.Allocate()) std::abort();
     cacheindex::IndexLineState lines;
     int count = 0;
-    cacheindex::ScanCacheIndex(w.app, table, lines, count);
-    w.app.FatFile.Close();
+    cacheindex::ScanCacheIndex(w.app, run, table, lines, count);
+    run.FatFile().Close();
     benchmark::DoNotOptimize(count);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
@@ -232,13 +232,12 @@ BenchWorld& Cache3000() {
 // One cache index run as the scan command prepares it.
 void RunCacheIndex(BenchWorld& w, const char* letters, int& result) {
   win::Env::ListingScope listings(w.env);
-  shell::FormNavigatorDir(w.app);
-  shell::ParseRunLetters(w.app, letters);
-  cacheindex::SetFatDateText(w.app, "6/1/1998");
-  if (w.app.FatFile.OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
-  if (pages::OpenOutputPage(w.app, "C:\\SURFKEEP\\CACHE.HTM") != 0) std::abort();
+  cacheindex::ScanRun run(w.app, w.app.settings, shell::CommandLine{}, letters);
+  run.FatDateText = "6/1/1998";
+  if (run.FatFile().OpenRead(w.env, "C:\\NAV\\CACHE\\FAT.DB") != 0) std::abort();
+  if (run.Page.Open("C:\\SURFKEEP\\CACHE.HTM") != 0) std::abort();
   cacheindex::NoSaving saving;
-  cacheindex::BuildCacheIndex(w.app, result, saving);
+  cacheindex::BuildCacheIndex(w.app, run, result, saving);
 }
 
 // The same documents in a hash file laid out as the database library lays it
@@ -453,8 +452,6 @@ BENCHMARK_CAPTURE(BM_MissingNames, 1000_one_by_one, false, 1000)->Unit(benchmark
 
 // The two exchange sorts alone on a full table, refilled before each round.
 void BM_Sort3000(benchmark::State& state, bool by_date) {
-  BenchWorld& w = Cache3000();
-  shell::ParseRunLetters(w.app, "h");
   navfixture::Profile profile = navfixture::SyntheticProfile(3000, 40, 5);
   cacheindex::IndexTable table;
   for (auto _ : state) {
