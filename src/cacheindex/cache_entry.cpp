@@ -7,6 +7,7 @@
 #include "shell/run_letters.h"
 #include "shell/services.h"
 #include "win/ascii.h"
+#include "win/env.h"
 #include "win/files.h"
 
 namespace cacheindex {

@@ -10,6 +10,7 @@
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/services.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/folder_lock.h"

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 class AtomicFile {
  public:

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 // A file opened for block reads or writes (the Win32 handle kind).
 class BinaryFile {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 // Packed date of a file, -1 when it does not exist (like FileAge).
 int64_t FileAge(const Env& env, const std::string& dos_path);

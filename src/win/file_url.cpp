@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "win/ascii.h"
+#include "win/env.h"
 #include "win/percent.h"
 
 namespace win {

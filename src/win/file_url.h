@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 // True for "file:///X|" followed by nothing or by "/..." (X a drive letter).
 bool IsDosFileUrl(const std::string& url);

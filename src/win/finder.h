@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "win/env.h"
 #include "win/file_attributes.h"
 
 namespace win {
+
+class Env;
 
 struct SearchRec {
   std::string Name;  // the name as it lies on the host

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 class FolderLock {
  public:

@@ -14,9 +14,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 class FolderWalk {
  public:

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "win/ascii.h"
+#include "win/env.h"
 #include "win/input_file.h"
 
 namespace win {

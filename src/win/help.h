@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 enum class HelpCommand { Contents, Context, Quit };
 

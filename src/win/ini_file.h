@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 // The value of key in section, or def when the file, the section or the key is
 // missing; at most size - 1 characters (a size of 0 gives an empty text).

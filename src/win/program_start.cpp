@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win/env.h"
 #include "win/file_url.h"
 
 extern char** environ;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 // Show modes of a started program's window.
 inline constexpr int SW_HIDE = 0;

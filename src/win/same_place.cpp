@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "win/env.h"
+
 namespace win {
 
 bool SamePlace(const Env& env, const std::string& a, const std::string& b) {

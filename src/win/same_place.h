@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 bool SamePlace(const Env& env, const std::string& a, const std::string& b);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "win/dde_socket.h"
+#include "win/env.h"
 
 namespace win {
 

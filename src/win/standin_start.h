@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "win/env.h"
-
 namespace win {
+
+class Env;
 
 // True when a server in dde_dir accepts a conversation on service and topic.
 bool DdeServiceAnswers(const std::filesystem::path& dde_dir, const std::string& service,

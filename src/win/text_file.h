@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "win/atomic_file.h"
-#include "win/env.h"
 
 namespace win {
+
+class Env;
 
 // A Pascal text file. Lines end at CR (an LF right after it belongs to the line
 // end) and at a lone LF (files written on the host); a Ctrl-Z byte ends the

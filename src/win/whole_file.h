@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "win/atomic_file.h"
-#include "win/env.h"
 
 namespace win {
+
+class Env;
 
 class WholeFileWriter {
  public:
