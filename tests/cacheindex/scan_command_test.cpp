@@ -11,9 +11,9 @@
 
 #include "shell/messages.h"
 #include "support/dde_fake.h"
+#include "support/device_nodes.h"
 #include "support/navigator_world.h"
 #include "support/program_start_fake.h"
-#include "support/special_files.h"
 #include "win/binary_file.h"
 #include "win/registry.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "support/device_nodes.h"
 #include "support/host_limits.h"
 #include "support/run_program.h"
-#include "support/special_files.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;

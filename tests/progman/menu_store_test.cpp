@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "support/special_files.h"
+#include "support/device_nodes.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;

@@ -14,8 +14,8 @@
 #include "saving/save_set.h"
 #include "saving/transfer.h"
 #include "shell/messages.h"
+#include "support/device_nodes.h"
 #include "support/host_limits.h"
-#include "support/special_files.h"
 #include "win/ascii.h"
 #include "win/env.h"
 
@@ -507,9 +507,9 @@ TEST(LocalizePageTest, VanishedOrBlockedPageEndsWithTheFatalBox) {
     SaveSet set(w.app, *w.run, w.table, w.lines);
     EXPECT_THROW(LocalizePage(set, p), shell::ProgramEnded);
     // The box names the file in the way: what holds the rewrite's name.
-    EXPECT_EQ(w.ui.boxes.back().text, std::string("\r\nERROR: Local file not accessible : ") +
-                                          (leftover ? "C:\\SURFKEEP\\LOCAL.H\\@FILE.TMP"
-                                                    : "C:\\SURFKEEP\\LOCAL.H\\p.htm"));
+    EXPECT_EQ(w.ui.boxes.back().text,
+              std::string("\r\nERROR: Local file not accessible : ") +
+                  (leftover ? "C:\\SURFKEEP\\LOCAL.H\\@FILE.TMP" : "C:\\SURFKEEP\\LOCAL.H\\p.htm"));
   }
 }
 

@@ -42,15 +42,15 @@ say "npm ci in $dest"
   unavailable "npm could not install warcio and puppeteer-core (see $dest/npm-ci.log)"
 
 # name@version and the integrity of its package file.
-spec=$(sed -n 's/^package=//p' "$here/replaywebpage.lock")
+pinned=$(sed -n 's/^package=//p' "$here/replaywebpage.lock")
 integrity=$(sed -n 's/^integrity=//p' "$here/replaywebpage.lock")
 pack=$dest/pack
 rm -rf "$pack"
 mkdir -p "$pack"
-(cd "$pack" && npm pack "$spec" --json </dev/null >pack.json 2>npm-pack.log) ||
-  unavailable "npm could not fetch $spec (see $pack/npm-pack.log)"
+(cd "$pack" && npm pack "$pinned" --json </dev/null >pack.json 2>npm-pack.log) ||
+  unavailable "npm could not fetch $pinned (see $pack/npm-pack.log)"
 grep -q "\"integrity\": \"$integrity\"" "$pack/pack.json" ||
-  unavailable "$spec does not have the pinned integrity $integrity"
+  unavailable "$pinned does not have the pinned integrity $integrity"
 tarball=$(ls "$pack"/*.tgz 2>/dev/null | head -n 1)
 [ -n "$tarball" ] || unavailable "npm pack left no package file"
 # The package file's own sha512 must be the one pinned, whatever npm says.

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <set>
 
+#include "support/device_nodes.h"
 #include "support/host_limits.h"
-#include "support/special_files.h"
 #include "support/test_world.h"
 #include "win/errors.h"
 

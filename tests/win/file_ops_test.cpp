@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "scoped_time_zone.h"
-#include "support/special_files.h"
+#include "support/device_nodes.h"
 #include "support/test_world.h"
 #include "win/binary_file.h"
 #include "win/dos_time.h"

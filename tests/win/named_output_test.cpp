@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "support/special_files.h"
+#include "support/device_nodes.h"
 #include "support/test_world.h"
 #include "win/errors.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "support/special_files.h"
+#include "support/device_nodes.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
