@@ -3,25 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/warc_text.h"
+
 namespace archive {
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The characters a browser's address parser escapes in a path or query.
 void AppendEscaped(std::string& out, std::string_view part, std::string_view set) {
-  for (const char ch : part) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c >= 0x7F || set.find(ch) != std::string_view::npos) {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    } else {
-      out.push_back(ch);
-    }
-  }
+  AppendPercentEncoded(out, part, [set](unsigned char c) {
+    return c <= 0x20 || c >= 0x7F || set.find(static_cast<char>(c)) != std::string_view::npos;
+  });
 }
 
 bool IsDot(std::string_view s) { return s == "." || s == "%2e"; }

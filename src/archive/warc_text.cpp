@@ -7,14 +7,6 @@
 namespace archive {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void Percent(std::string& out, unsigned char c) {
-  out.push_back('%');
-  out.push_back(kHex[c >> 4]);
-  out.push_back(kHex[c & 15]);
-}
-
 bool IsToken(std::string_view s) {
   if (s.empty()) return false;
   for (const char ch : s) {
@@ -120,26 +112,16 @@ std::string CdxTimestamp(int64_t seconds) {
 std::string UriText(std::string_view address) {
   std::string out;
   out.reserve(address.size());
-  for (const char ch : address) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c >= 0x7F || std::string_view("\"<>\\^`{|}").find(ch) != std::string::npos) {
-      Percent(out, c);
-    } else {
-      out.push_back(ch);
-    }
-  }
+  AppendPercentEncoded(out, address, [](unsigned char c) {
+    return c <= 0x20 || c >= 0x7F ||
+           std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) != std::string::npos;
+  });
   return out;
 }
 
 void AppendFieldValue(std::string& out, std::string_view value) {
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7F || c == '%') {
-      Percent(out, c);
-    } else {
-      out.push_back(ch);
-    }
-  }
+  AppendPercentEncoded(out, value,
+                       [](unsigned char c) { return c < 0x20 || c >= 0x7F || c == '%'; });
 }
 
 std::string FieldValue(std::string_view value) {
@@ -150,14 +132,7 @@ std::string FieldValue(std::string_view value) {
 }
 
 void AppendHeaderValue(std::string& out, std::string_view value) {
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7F) {
-      Percent(out, c);
-    } else {
-      out.push_back(ch);
-    }
-  }
+  AppendPercentEncoded(out, value, [](unsigned char c) { return c < 0x20 || c >= 0x7F; });
 }
 
 std::string HeaderValue(std::string_view value) {

@@ -9,6 +9,23 @@
 
 namespace archive {
 
+// Appends value with every byte for which encoded(byte) holds written as "%"
+// and two upper-case hex digits.
+template <typename Encoded>
+void AppendPercentEncoded(std::string& out, std::string_view value, Encoded encoded) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (encoded(c)) {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(ch);
+    }
+  }
+}
+
 // "1998-06-01T12:00:00Z"; a date before 1970 or past 9999 is cut to the range.
 std::string IsoDate(int64_t seconds);
 // The 14 digits of a CDXJ timestamp: "19980601120000".
