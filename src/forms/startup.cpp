@@ -4,6 +4,7 @@
 #include "forms/shipped_files.h"
 #include "pages/icon.h"
 #include "shell/settings.h"
+#include "win/env.h"
 #include "win/help.h"
 #include "win/host_services.h"
 

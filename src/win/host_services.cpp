@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "win/dde_socket.h"
+#include "win/env.h"
 
 namespace win {
 

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "win/dde.h"
-#include "win/env.h"
 #include "win/program_start.h"
 #include "win/registry.h"
 
 namespace win {
+
+class Env;
 
 struct HostServices {
   std::unique_ptr<HostProgramStarter> starter;

@@ -10,6 +10,7 @@
 #include "cacheindex/scan_command.h"
 #include "cacheindex/scan_run.h"
 #include "support/test_world.h"
+#include "win/env.h"
 #include "win/file_ops.h"
 #include "win/help.h"
 

@@ -17,6 +17,7 @@
 #include "shell/messages.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/host_services.h"
 #include "win/registry.h"

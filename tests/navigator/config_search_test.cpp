@@ -15,6 +15,7 @@
 
 #include "search_world.h"
 #include "shell/settings.h"
+#include "win/env.h"
 #include "win/files.h"
 
 namespace fs = std::filesystem;

@@ -16,6 +16,7 @@
 #include "support/run_program.h"
 #include "support/test_world.h"
 #include "win/dde_socket.h"
+#include "win/env.h"
 #include "win/host_services.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "pages/link_bar.h"
 #include "support/test_world.h"
+#include "win/env.h"
 
 namespace {
 

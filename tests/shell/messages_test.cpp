@@ -9,6 +9,7 @@
 #include "shell/app.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/text_file.h"
 

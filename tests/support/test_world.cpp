@@ -4,9 +4,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "win/env.h"
+
 namespace testing_support {
 
-TestWorld::TestWorld(const std::string& program_dir) : env(temp_.path()), app(env, ui, clipboard) {
+TestWorld::TestWorld(const std::string& program_dir)
+    : env_(std::make_unique<win::Env>(temp_.path())), env(*env_), app(env, ui, clipboard) {
   app.terminate = [](int code) { throw shell::ProgramEnded{code}; };
   app.trace.SetOutput(nullptr);
   std::string dir = program_dir;
@@ -14,6 +17,10 @@ TestWorld::TestWorld(const std::string& program_dir) : env(temp_.path()), app(en
   app.ProgramDir = dir;
   std::filesystem::create_directories(env.ToHost(dir));
 }
+
+TestWorld::~TestWorld() = default;
+
+std::filesystem::path TestWorld::Host(const std::string& dos) const { return env.ToHost(dos); }
 
 std::filesystem::path TestWorld::WriteFile(const std::string& dos, const std::string& bytes) {
   std::filesystem::path host = env.ToHost(dos);

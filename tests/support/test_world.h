@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -11,7 +12,10 @@
 #include "support/recorder_ui.h"
 #include "support/temp_dir.h"
 #include "win/clipboard.h"
-#include "win/env.h"
+
+namespace win {
+class Env;
+}
 
 namespace testing_support {
 
@@ -19,10 +23,11 @@ class TestWorld {
  public:
   // program_dir: the DOS folder used as ProgramDir; it is created.
   explicit TestWorld(const std::string& program_dir = "C:\\SURFKEEP\\");
+  ~TestWorld();
 
   const std::filesystem::path& prefix() const { return temp_.path(); }
   // Host path of a DOS path in this world.
-  std::filesystem::path Host(const std::string& dos) const { return env.ToHost(dos); }
+  std::filesystem::path Host(const std::string& dos) const;
   // Writes a file (creating its folders) at a DOS path; returns its host path.
   std::filesystem::path WriteFile(const std::string& dos, const std::string& bytes);
   std::string ReadFile(const std::string& dos) const;
@@ -33,9 +38,12 @@ class TestWorld {
 
  private:
   TempDir temp_;
+  // Held apart so that a test which only hands the environment on does not
+  // compile against its whole declaration.
+  std::unique_ptr<win::Env> env_;
 
  public:
-  win::Env env;
+  win::Env& env;
   RecorderUi ui;
   win::MemoryClipboard clipboard;
   shell::App app;

@@ -16,6 +16,7 @@
 
 #include "support/test_world.h"
 #include "win/binary_file.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/file_ops.h"
 

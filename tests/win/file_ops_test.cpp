@@ -15,6 +15,7 @@
 #include "support/test_world.h"
 #include "win/binary_file.h"
 #include "win/dos_time.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/file_attributes.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
+#include "win/env.h"
 #include "win/files.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "support/test_world.h"
+#include "win/env.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "support/device_nodes.h"
 #include "support/test_world.h"
+#include "win/env.h"
 
 namespace fs = std::filesystem;
 
