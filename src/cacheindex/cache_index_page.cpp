@@ -151,7 +151,7 @@ void BuildCacheIndex(shell::Services& services, ScanRun& run, int& result, SaveR
   // The records report: cache.csv beside CACHE.HTM with letter v, and the
   // file named for the run.
   std::optional<RecordsReport> report;
-  shell::RecordsReportRequest& request = services.records_report;
+  RecordsReportRequest& request = run.Report;
   if (run.Flags().V || !request.File.empty()) {
     report.emplace(services.env, run.NavigatorDir + "CACHE\\", save_mode);
     if (run.Flags().V) report->AddOwnOutput(RecordsReportPath(services));

@@ -30,9 +30,10 @@ struct IndexLineState {
 // open on FAT.DB and (without run letter L) run.Page open on CACHE.HTM.
 // kScanNoMemory when the table cannot be reserved. A save run (run letter L)
 // hands the filled table to saving.SaveRun.
-// With run letter V, or a report file named in services.records_report, the
-// scan writes the records report (see records_report.h); a report that cannot
-// be written is an error box, and the run goes on.
+// With run letter V, or a report file named in run.Report, the scan writes
+// the records report (see records_report.h) and puts its summary line in
+// run.Report; a report that cannot be written is an error box, and the run
+// goes on.
 void BuildCacheIndex(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving);
 
 // The records report of letter v: ProgramDir + "cache.csv", beside CACHE.HTM.

@@ -44,6 +44,14 @@ struct SaveOrder {
   std::string RunLettersOf(std::string_view option_letters) const;
 };
 
+// A records report asked for beside option letter v: surfkeep-cli's --report
+// FILE (a host path, empty for none), and the summary line the scan writes
+// back when it wrote a report.
+struct RecordsReportRequest {
+  std::string File;
+  std::string Summary;
+};
+
 // The values of the save run.
 struct SaveRunState {
   // The save address (argument 3 in place of the order's, when given),
@@ -81,6 +89,8 @@ class ScanRun {
   shell::CommandLine Cmdline;
   SaveOrder Order;
   SaveRunState Save;
+  // The records report named for this run, set by whoever makes it.
+  RecordsReportRequest Report;
   // The date text of FAT.DB, taken before the scan, for the page footers.
   std::string FatDateText;
   // FAT.DB while the scan reads it.

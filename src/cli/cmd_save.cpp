@@ -88,10 +88,11 @@ int SaveCommand(CommandContext& ctx) {
   // The exact reading of FAT.DB for this run (run letter E).
   if (c.exact) AddRunLetters(ctx, "e");
   if (c.host_links) AddRunLetters(ctx, "q");
-  ctx.app.records_report.File = c.report;
+  dlg.RecordsReport = {c.report, ""};
   ctx.main_win.SavePages1Click();
-  PrintRecordsSummary(ctx);
+  PrintRecordsSummary(dlg.RecordsReport);
   dlg.KeepLinks = false;
+  dlg.RecordsReport = {};
   dlg.RunModal = nullptr;
   return 0;
 }

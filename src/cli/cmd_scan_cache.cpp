@@ -24,9 +24,10 @@ int ScanCacheCommand(CommandContext& ctx) {
           "FILE");
     }
   }
-  ctx.app.records_report.File = report;
+  ctx.main_win.RecordsReport = {report, ""};
   ctx.main_win.ScanCache1Click();
-  PrintRecordsSummary(ctx);
+  PrintRecordsSummary(ctx.main_win.RecordsReport);
+  ctx.main_win.RecordsReport = {};
   return 0;
 }
 

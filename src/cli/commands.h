@@ -82,7 +82,7 @@ void AddRunLetters(CommandContext& ctx, const std::string& letters);
 
 // After a command run with --report FILE: the records report's summary line
 // on stdout, when a scan wrote one.
-void PrintRecordsSummary(CommandContext& ctx);
+void PrintRecordsSummary(const cacheindex::RecordsReportRequest& report);
 
 // Prints "surfkeep-cli: MESSAGE" and the usage on stderr; returns 2.
 int UsageError(const std::string& message);

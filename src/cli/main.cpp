@@ -50,9 +50,9 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-void PrintRecordsSummary(CommandContext& ctx) {
-  if (ctx.app.records_report.File.empty() || ctx.app.records_report.Summary.empty()) return;
-  std::fputs((ctx.app.records_report.Summary + "\n").c_str(), stdout);
+void PrintRecordsSummary(const cacheindex::RecordsReportRequest& report) {
+  if (report.File.empty() || report.Summary.empty()) return;
+  std::fputs((report.Summary + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
 

@@ -54,7 +54,9 @@ void TMainWin::ScanCache1Click() {
   // last "&Do it!".
   cacheindex::ScanRun run(app_, app_.settings, app_.cmdline, app_.settings.OptionString,
                           SaveDlg.LastOrder);
+  run.Report.File = RecordsReport.File;
   cacheindex::ScanCommand(app_, app_.settings, true, run, saving_);
+  RecordsReport.Summary = run.Report.Summary;
 }
 
 void TMainWin::ExportWebArchive1Click() {

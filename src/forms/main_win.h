@@ -38,6 +38,9 @@ class TMainWin {
   TConfigureDlg ConfigureDlg;
   // The save dialog keeps its lines and check boxes between openings.
   TSaveDlg SaveDlg;
+  // The records report file of the next scans (no control: the command
+  // line's choice), and the summary line of the last one.
+  cacheindex::RecordsReportRequest RecordsReport;
 
   // Events.
   void FormCreate();

@@ -66,7 +66,9 @@ void TSaveDlg::DoSaveButtonClick() {
   } else {
     cacheindex::ScanRun run(app_, app_.settings, app_.cmdline,
                             LastOrder.RunLettersOf(app_.settings.OptionString), LastOrder);
+    run.Report.File = RecordsReport.File;
     const int result = cacheindex::ScanCommand(app_, app_.settings, false, run, saving_);
+    RecordsReport.Summary = run.Report.Summary;
     if (pages::ReportedCount(result)) SaveDone = true;
   }
   SaveCancelButtonClick();

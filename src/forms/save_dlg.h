@@ -70,6 +70,9 @@ class TSaveDlg : public TModalForm<TSaveDlg> {
   // Links not saved become web addresses in this order's pages (no control:
   // the command line's choice; the option letter k does the same).
   bool KeepLinks = false;
+  // The records report file of the save runs (the command line's choice,
+  // too), and the summary line of the last one.
+  cacheindex::RecordsReportRequest RecordsReport;
   // The order of the last "&Do it!", and whether its save run transferred
   // files and told so.
   cacheindex::SaveOrder LastOrder;

@@ -33,14 +33,6 @@ struct ProgramEnded {
   int code;
 };
 
-// A records report asked for beside option letter v: surfkeep-cli's --report
-// FILE (a host path, empty for none), and the summary line of the last scan
-// that wrote a report.
-struct RecordsReportRequest {
-  std::string File;
-  std::string Summary;
-};
-
 // What the hand-overs to Navigator keep between commands. Neither is saved:
 // both last the program's run.
 struct NavigatorLinkState {
@@ -82,8 +74,6 @@ class Services {
   // run's own letters, which begin with argument 1, carry the same flag).
   bool TraceMode = false;
   NavigatorLinkState navigator;
-  // Set by the command line front end; the scan writes the summary back.
-  RecordsReportRequest records_report;
 
   // Error reports shown so far: error boxes and the general error handler's
   // boxes. The command line ends with exit code 3 after any.

@@ -46,6 +46,7 @@ class CacheRunWorld {
     navfixture::WriteProfile(w.Host(kNavDir), profile);
     if (make_fat_db) make_fat_db(w.Host(std::string(kNavDir) + "CACHE\\FAT.DB"));
     run = std::make_unique<cacheindex::ScanRun>(app, app.settings, app.cmdline, letters);
+    run->Report.File = report_file;
     ASSERT_EQ(run->NavigatorDir, kNavDir);
     ASSERT_EQ(run->FatFile().OpenRead(app.env, std::string(kNavDir) + "CACHE\\FAT.DB"), 0);
     if (open_page && !run->Flags().L) {
@@ -81,6 +82,8 @@ class CacheRunWorld {
 
   // When set, makes FAT.DB (at its host path) in place of the profile's own.
   std::function<void(const std::filesystem::path&)> make_fat_db;
+  // The records report file named for the run Prepare makes.
+  std::string report_file;
 
   testing_support::TestWorld w;
   shell::App& app = w.app;

@@ -318,7 +318,7 @@ TEST(ExactIndex, FormatsThreeFourAndFiveListEveryLiveRecordOnce) {
       ++listed;
     EXPECT_EQ(rows, 327u);
     EXPECT_EQ(listed, 326u);
-    EXPECT_EQ(exact.app.records_report.Summary,
+    EXPECT_EQ(exact.run->Report.Summary,
               "records: 326 read, 326 listed, 0 filtered, 0 without a cache file, 0 duplicates, "
               "0 unreadable");
     EXPECT_TRUE(exact.w.ui.boxes.empty());

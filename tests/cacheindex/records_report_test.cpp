@@ -155,7 +155,7 @@ TEST(RecordsReport, EveryRecordOfTheExactReadingWithItsStatus) {
   s.make_fat_db = [&](const std::filesystem::path& fat_db) { cache.Write(fat_db); };
   const std::filesystem::path report = s.w.Host("C:\\OUT") / "records.csv";
   std::filesystem::create_directories(report.parent_path());
-  s.app.records_report.File = report.string();
+  s.report_file = report.string();
   s.Build("hfgtasnbev");
   EXPECT_EQ(s.count, 6);
   EXPECT_TRUE(s.w.ui.boxes.empty());
@@ -234,7 +234,7 @@ TEST(RecordsReport, EveryRecordOfTheExactReadingWithItsStatus) {
   const Row& broken = by_address["http://www.example.com/broken.html"];
   EXPECT_EQ(broken.at("cache_file"), "");
   EXPECT_EQ(broken.at("method"), "");
-  EXPECT_EQ(s.app.records_report.Summary,
+  EXPECT_EQ(s.run->Report.Summary,
             "records: 11 read, 6 listed, 2 filtered, 1 without a cache file, 1 duplicates, "
             "1 unreadable");
 }
@@ -275,7 +275,7 @@ TEST(RecordsReport, AReportThatCannotBeWrittenIsAnErrorBoxAndThePageIsWritten) {
     s->Add("http://www.example.com/b.html", "M0000002.HTM");
   }
   plain.Build("hfgtasnb");
-  failing.app.records_report.File = (failing.w.Host("C:\\") / "no-such-folder" / "r.csv").string();
+  failing.report_file = (failing.w.Host("C:\\") / "no-such-folder" / "r.csv").string();
   failing.Build("hfgtasnb");
   EXPECT_EQ(failing.count, 2);
   EXPECT_EQ(failing.Page(), plain.Page());
