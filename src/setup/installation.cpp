@@ -10,6 +10,7 @@
 #include "setup/setup_dialog.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/ini_file.h"

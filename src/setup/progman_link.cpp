@@ -40,37 +40,37 @@ bool IconItemList::Add(const std::string& item) {
 
 void ProgmanLink::InitiateProgmanLink() {
   pending_ = Pending::Initiate;
-  if (app_.dde != nullptr) {
-    win::AtomTable& atoms = app_.dde->atoms();
+  if (services_.dde != nullptr) {
+    win::AtomTable& atoms = services_.dde->atoms();
     win::Atom application = atoms.Add(kProgman);
     win::Atom topic = atoms.Add(kProgman);
-    app_.dde->BroadcastInitiate(window_, application, topic,
-                                [this](const win::WindowMessage& m) { HandleMessage(m); });
+    services_.dde->BroadcastInitiate(window_, application, topic,
+                                     [this](const win::WindowMessage& m) { HandleMessage(m); });
     atoms.Delete(application);
     atoms.Delete(topic);
   }
   pending_ = Pending::None;
   if (partner_ == 0) {
-    ShowBox(app_, "Cannot establish DDE link to Program Manager.", "Error", shell::Icon::Warning,
-            shell::Buttons::Ok);
+    ShowBox(services_, "Cannot establish DDE link to Program Manager.", "Error",
+            shell::Icon::Warning, shell::Buttons::Ok);
   }
 }
 
 void ProgmanLink::HandleMessage(const win::WindowMessage& msg) {
-  if (app_.dde == nullptr) return;
+  if (services_.dde == nullptr) return;
   if (msg.message == win::WM_DDE_ACK) {
     switch (pending_) {
       case Pending::Initiate:
         if (partner_ == 0) {
           partner_ = msg.wparam;
         } else {
-          app_.dde->PostTerminate(msg.wparam, window_);
+          services_.dde->PostTerminate(msg.wparam, window_);
         }
-        app_.dde->atoms().Delete(win::LoWord(msg.lparam));
-        app_.dde->atoms().Delete(win::HiWord(msg.lparam));
+        services_.dde->atoms().Delete(win::LoWord(msg.lparam));
+        services_.dde->atoms().Delete(win::HiWord(msg.lparam));
         break;
       case Pending::Execute:
-        app_.dde->memory().Free(win::HiWord(msg.lparam));
+        services_.dde->memory().Free(win::HiWord(msg.lparam));
         pending_ = Pending::None;
         items_.Clear();
         break;
@@ -83,21 +83,21 @@ void ProgmanLink::HandleMessage(const win::WindowMessage& msg) {
 }
 
 void ProgmanLink::RunMessageLoop(int wait_ms) {
-  if (app_.dde == nullptr) return;
+  if (services_.dde == nullptr) return;
   int wait = pending_ == Pending::Execute && partner_ != 0 ? wait_ms : 0;
-  for (const win::WindowMessage& m : app_.dde->TakeMessages(wait)) HandleMessage(m);
+  for (const win::WindowMessage& m : services_.dde->TakeMessages(wait)) HandleMessage(m);
 }
 
 void ProgmanLink::TerminateProgmanLink() {
   win::HWnd partner = partner_;
   partner_ = 0;
-  if (app_.dde != nullptr && partner != 0 && app_.dde->IsWindow(partner)) {
-    app_.dde->PostTerminate(partner, window_);
+  if (services_.dde != nullptr && partner != 0 && services_.dde->IsWindow(partner)) {
+    services_.dde->PostTerminate(partner, window_);
   }
 }
 
 bool ProgmanLink::Post(const std::string& commands, size_t block_size) {
-  win::GlobalMemory& memory = app_.dde->memory();
+  win::GlobalMemory& memory = services_.dde->memory();
   win::HGlobal block = memory.Alloc(block_size);
   if (block == 0) return false;
   std::string* bytes = memory.Lock(block);
@@ -106,7 +106,7 @@ bool ProgmanLink::Post(const std::string& commands, size_t block_size) {
     return false;
   }
   std::memcpy(bytes->data(), commands.data(), commands.size());
-  if (!app_.dde->PostExecute(partner_, window_, block)) {
+  if (!services_.dde->PostExecute(partner_, window_, block)) {
     memory.Free(block);
     return false;
   }
@@ -115,7 +115,7 @@ bool ProgmanLink::Post(const std::string& commands, size_t block_size) {
 }
 
 bool ProgmanLink::SendCreateGroup(const std::string& group) {
-  if (group.empty() || partner_ == 0 || pending_ != Pending::None || app_.dde == nullptr) {
+  if (group.empty() || partner_ == 0 || pending_ != Pending::None || services_.dde == nullptr) {
     return false;
   }
   size_t size = 2 * group.size() + 33;
@@ -129,12 +129,12 @@ bool ProgmanLink::SendCreateGroup(const std::string& group) {
 }
 
 bool ProgmanLink::SendReloadGroup(const std::string& group) {
-  if (partner_ == 0 || pending_ != Pending::None || app_.dde == nullptr) return false;
+  if (partner_ == 0 || pending_ != Pending::None || services_.dde == nullptr) return false;
   return Post("[ReloadGroup(" + group + ")]", group.size() + 16);
 }
 
 bool ProgmanLink::SendDeleteGroup(const std::string& group) {
-  if (group.empty() || partner_ == 0 || pending_ != Pending::None || app_.dde == nullptr) {
+  if (group.empty() || partner_ == 0 || pending_ != Pending::None || services_.dde == nullptr) {
     return false;
   }
   return Post("[DeleteGroup(" + group + ")]", group.size() + 16);

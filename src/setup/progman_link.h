@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/setup_app.h"
+#include "setup/setup_services.h"
 #include "win/dde_window.h"
 
 namespace setup {
@@ -34,8 +34,8 @@ class ProgmanLink {
  public:
   enum class Pending { None, Initiate, Execute };
 
-  ProgmanLink(SetupApp& app, win::HWnd window, IconItemList& items)
-      : app_(app), window_(window), items_(items) {}
+  ProgmanLink(SetupServices& services, win::HWnd window, IconItemList& items)
+      : services_(services), window_(window), items_(items) {}
 
   // The initiate broadcast; a box when no Program Manager answers.
   void InitiateProgmanLink();
@@ -57,7 +57,7 @@ class ProgmanLink {
  private:
   bool Post(const std::string& commands, size_t block_size);
 
-  SetupApp& app_;
+  SetupServices& services_;
   win::HWnd window_;
   IconItemList& items_;
   win::HWnd partner_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "setup/boxes.h"
+#include "setup/text_limit.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
 #include "win/errors.h"
@@ -31,17 +32,17 @@ std::string ReadScriptLine(win::TextFile& script) {
 namespace {
 
 // A script file written whole; a failure is an unexpected file error.
-void WriteScriptFile(SetupApp& app, const char* name, const std::string& bytes) {
-  int r = win::WriteWholeFile(app.env, name, bytes);
+void WriteScriptFile(SetupServices& services, const char* name, const std::string& bytes) {
+  int r = win::WriteWholeFile(services.env, name, bytes);
   if (r != win::kNoError) throw win::IoError(r);
 }
 
 }  // namespace
 
-void CreateScript(SetupApp& app) {
+void CreateScript(SetupServices& services) {
   win::Finder finder;
   win::SearchRec rec;
-  if (finder.FindFirst(app.env, "*.*", win::faArchive, rec) != win::kNoError) return;
+  if (finder.FindFirst(services.env, "*.*", win::faArchive, rec) != win::kNoError) return;
   std::string out = std::string(kScriptHeader) + "\r\n;\r\n";
   int64_t bytes = 0;
   long files = 0;
@@ -54,14 +55,14 @@ void CreateScript(SetupApp& app) {
   } while (finder.FindNext(rec) == win::kNoError);
   out +=
       ";\r\n;tot.kB$=" + std::to_string(bytes / 1024) + ", files=" + std::to_string(files) + "\r\n";
-  WriteScriptFile(app, kScriptList, out);
-  SetupInfoBox(app, std::string("List created: ") + kScriptList);
+  WriteScriptFile(services, kScriptList, out);
+  SetupInfoBox(services, std::string("List created: ") + kScriptList);
 }
 
-void ProcessScript(SetupApp& app) {
+void ProcessScript(SetupServices& services) {
   win::TextFile list;
-  if (list.Reset(app.env, kScriptList) != win::kNoError) {
-    SetupErrorBox(app, std::string("File not found: ") + kScriptList);
+  if (list.Reset(services.env, kScriptList) != win::kNoError) {
+    SetupErrorBox(services, std::string("File not found: ") + kScriptList);
     return;
   }
   std::string out;
@@ -69,8 +70,8 @@ void ProcessScript(SetupApp& app) {
     out += ScrambleLine(list.ReadLn(kMaxText)) + "\r\n";
   } while (!list.Eof());
   list.Close();
-  WriteScriptFile(app, kScriptFile, out);
-  SetupInfoBox(app, std::string("List created: ") + kScriptFile);
+  WriteScriptFile(services, kScriptFile, out);
+  SetupInfoBox(services, std::string("List created: ") + kScriptFile);
 }
 
 std::string BuiltInNotice() {

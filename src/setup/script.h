@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/setup_app.h"
+#include "setup/setup_services.h"
 #include "win/files.h"
 
 namespace setup {
@@ -31,9 +31,9 @@ std::string NormalizeLine(std::string line);
 std::string ReadScriptLine(win::TextFile& script);
 
 // Writes SETUP.LST in the current directory from the files found there.
-void CreateScript(SetupApp& app);
+void CreateScript(SetupServices& services);
 // Turns SETUP.LST in the current directory into SETUP.MON.
-void ProcessScript(SetupApp& app);
+void ProcessScript(SetupServices& services);
 
 // The built-in notice line (control 154), kept scrambled in the program.
 std::string BuiltInNotice();

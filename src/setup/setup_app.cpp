@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "win/env.h"
+
 namespace setup {
 
 std::string Cut(std::string text) {

@@ -5,6 +5,7 @@
 #include "setup/script.h"
 #include "shell/app.h"
 #include "win/ascii.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/ini_file.h"
 

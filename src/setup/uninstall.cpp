@@ -7,6 +7,7 @@
 #include "setup/script.h"
 #include "setup/setup_dialog.h"
 #include "shell/pascal.h"
+#include "win/env.h"
 #include "win/errors.h"
 #include "win/files.h"
 
