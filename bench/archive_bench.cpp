@@ -21,10 +21,10 @@
 #include "navfixture.h"
 #include "shell/app.h"
 #include "support/silent_ui.h"
-#include "win/atomic_file.h"
-#include "win/clipboard.h"
-#include "win/env.h"
-#include "win/whole_file.h"
+#include "win/files/atomic_file.h"
+#include "win/files/whole_file.h"
+#include "win/paths/env.h"
+#include "win/stores/clipboard.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "shell/app.h"
 #include "support/silent_ui.h"
 #include "support/temp_dir.h"
-#include "win/clipboard.h"
-#include "win/env.h"
+#include "win/paths/env.h"
+#include "win/stores/clipboard.h"
 
 namespace {
 

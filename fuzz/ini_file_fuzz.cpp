@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "win/ini_file.h"
+#include "win/stores/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -13,8 +13,8 @@
 
 #include "setup/script.h"
 #include "support/temp_dir.h"
-#include "win/env.h"
-#include "win/files.h"
+#include "win/files/files.h"
+#include "win/paths/env.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/binary_file.h"
-#include "win/dos_time.h"
-#include "win/env.h"
-#include "win/files.h"
-#include "win/named_output.h"
-#include "win/whole_file.h"
+#include "win/files/binary_file.h"
+#include "win/files/dos_time.h"
+#include "win/files/files.h"
+#include "win/files/named_output.h"
+#include "win/files/whole_file.h"
+#include "win/paths/env.h"
 
 namespace archive {
 namespace {

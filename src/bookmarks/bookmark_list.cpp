@@ -10,8 +10,8 @@
 #include "pages/signature_footer.h"
 #include "shell/services.h"
 #include "shell/strings.h"
-#include "win/errors.h"
-#include "win/files.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
 
 namespace bookmarks {
 

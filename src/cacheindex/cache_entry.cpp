@@ -6,9 +6,9 @@
 #include "pages/page_links.h"
 #include "shell/run_letters.h"
 #include "shell/services.h"
-#include "win/ascii.h"
-#include "win/env.h"
-#include "win/files.h"
+#include "win/files/files.h"
+#include "win/paths/ascii.h"
+#include "win/paths/env.h"
 
 namespace cacheindex {
 

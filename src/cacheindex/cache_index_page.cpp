@@ -14,7 +14,7 @@
 #include "shell/messages.h"
 #include "shell/services.h"
 #include "shell/strings.h"
-#include "win/binary_file.h"
+#include "win/files/binary_file.h"
 
 namespace cacheindex {
 

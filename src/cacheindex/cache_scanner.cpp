@@ -15,7 +15,7 @@
 #include "shell/messages.h"
 #include "shell/services.h"
 #include "shell/strings.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace cacheindex {
 

@@ -1,6 +1,6 @@
 #include "cacheindex/exact_index.h"
 
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace cacheindex {
 

@@ -4,10 +4,10 @@
 
 #include <ctime>
 
-#include "win/atomic_file.h"
-#include "win/binary_file.h"
-#include "win/env.h"
-#include "win/named_output.h"
+#include "win/files/atomic_file.h"
+#include "win/files/binary_file.h"
+#include "win/files/named_output.h"
+#include "win/paths/env.h"
 
 namespace cacheindex {
 

@@ -11,8 +11,8 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/binary_file.h"
-#include "win/env.h"
+#include "win/files/binary_file.h"
+#include "win/paths/env.h"
 
 namespace cacheindex {
 

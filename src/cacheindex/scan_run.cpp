@@ -3,7 +3,7 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/binary_file.h"
+#include "win/files/binary_file.h"
 
 namespace cacheindex {
 

@@ -12,7 +12,7 @@
 #include "pages/output_page.h"
 #include "shell/run_letters.h"
 #include "shell/settings.h"
-#include "win/folder_lock.h"
+#include "win/files/folder_lock.h"
 
 namespace shell {
 class Services;

@@ -16,10 +16,10 @@
 #include "forms/startup.h"
 #include "shell/app.h"
 #include "shell/messages.h"
-#include "win/clipboard.h"
-#include "win/env.h"
-#include "win/help.h"
-#include "win/signals.h"
+#include "win/paths/env.h"
+#include "win/programs/signals.h"
+#include "win/stores/clipboard.h"
+#include "win/stores/help.h"
 
 namespace cli {
 

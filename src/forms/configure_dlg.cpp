@@ -2,7 +2,7 @@
 
 #include "navigator/config_search.h"
 #include "shell/settings.h"
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace forms {
 

@@ -10,8 +10,8 @@
 #include "shell/messages.h"
 #include "shell/run_letters.h"
 #include "shell/settings.h"
-#include "win/clipboard.h"
-#include "win/help.h"
+#include "win/stores/clipboard.h"
+#include "win/stores/help.h"
 
 namespace forms {
 

@@ -78,7 +78,7 @@ class TMainWin {
   void Button1Click() {}
 
   // The hand-over of a page to a running Navigator by DDE. Its conversation
-  // component is made for each hand-over (win/dde_client_conv.h); the scan
+  // component is made for each hand-over (win/dde/dde_client_conv.h); the scan
   // command and the bookmark list call the same navigator::TransferDDE.
   void TransferDDE(const std::string& path);
 

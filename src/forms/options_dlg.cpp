@@ -1,7 +1,7 @@
 #include "forms/options_dlg.h"
 
 #include "shell/settings.h"
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace forms {
 

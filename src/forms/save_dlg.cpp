@@ -4,7 +4,7 @@
 #include "pages/result_report.h"
 #include "shell/messages.h"
 #include "shell/strings.h"
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace forms {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "win/atomic_file.h"
+#include "win/files/atomic_file.h"
 
 namespace forms {
 

@@ -4,9 +4,9 @@
 #include "forms/shipped_files.h"
 #include "pages/icon.h"
 #include "shell/settings.h"
-#include "win/env.h"
-#include "win/help.h"
-#include "win/host_services.h"
+#include "win/paths/env.h"
+#include "win/programs/host_services.h"
+#include "win/stores/help.h"
 
 namespace forms {
 

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "gui/ansi_text.h"
-#include "win/file_url.h"
+#include "win/paths/file_url.h"
 
 namespace gui {
 

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "win/clipboard.h"
-#include "win/env.h"
+#include "win/paths/env.h"
+#include "win/stores/clipboard.h"
 
 namespace gui {
 

@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace gui {
 

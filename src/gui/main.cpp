@@ -9,7 +9,7 @@
 
 #include "gui/program.h"
 #include "shell/app.h"
-#include "win/signals.h"
+#include "win/programs/signals.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "gui/form_font.h"
 #include "gui/window_frame.h"
 #include "shell/messages.h"
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace gui {
 

@@ -21,8 +21,8 @@
 #include "gui/save_view.h"
 #include "gui/wait_view.h"
 #include "shell/app.h"
-#include "win/env.h"
-#include "win/help.h"
+#include "win/paths/env.h"
+#include "win/stores/help.h"
 
 namespace gui {
 

@@ -5,7 +5,7 @@
 
 #include <QTimer>
 
-#include "win/program_start.h"
+#include "win/programs/program_start.h"
 
 namespace gui {
 

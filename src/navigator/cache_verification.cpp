@@ -8,12 +8,12 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/atomic_file.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/files.h"
-#include "win/input_file.h"
-#include "win/registry.h"
+#include "win/files/atomic_file.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
+#include "win/files/input_file.h"
+#include "win/paths/env.h"
+#include "win/stores/registry.h"
 
 namespace navigator {
 

@@ -4,11 +4,11 @@
 #include "shell/pascal.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/ascii.h"
-#include "win/env.h"
-#include "win/file_attributes.h"
-#include "win/finder.h"
-#include "win/whole_file.h"
+#include "win/files/file_attributes.h"
+#include "win/files/finder.h"
+#include "win/files/whole_file.h"
+#include "win/paths/ascii.h"
+#include "win/paths/env.h"
 
 namespace navigator {
 

@@ -10,7 +10,7 @@
 
 #include "shell/services.h"
 #include "shell/settings.h"
-#include "win/folder_walk.h"
+#include "win/files/folder_walk.h"
 
 namespace navigator {
 

@@ -6,7 +6,7 @@
 #include "shell/settings.h"
 #include "shell/strings.h"
 #include "shell/ui.h"
-#include "win/clipboard.h"
+#include "win/stores/clipboard.h"
 
 namespace navigator {
 

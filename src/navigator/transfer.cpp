@@ -7,9 +7,9 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/clipboard.h"
-#include "win/dde_client_conv.h"
-#include "win/program_start.h"
+#include "win/dde/dde_client_conv.h"
+#include "win/programs/program_start.h"
+#include "win/stores/clipboard.h"
 
 namespace navigator {
 

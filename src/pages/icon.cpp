@@ -1,8 +1,8 @@
 #include "pages/icon.h"
 
-#include "win/atomic_file.h"
-#include "win/env.h"
-#include "win/files.h"
+#include "win/files/atomic_file.h"
+#include "win/files/files.h"
+#include "win/paths/env.h"
 
 namespace pages {
 

@@ -2,9 +2,9 @@
 
 #include "shell/messages.h"
 #include "shell/services.h"
-#include "win/ascii.h"
-#include "win/errors.h"
-#include "win/files.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
+#include "win/paths/ascii.h"
 
 namespace pages {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "shell/strings.h"
-#include "win/env.h"
-#include "win/file_url.h"
+#include "win/paths/env.h"
+#include "win/paths/file_url.h"
 
 namespace pages {
 

@@ -6,8 +6,8 @@
 
 #include "shell/pascal.h"
 #include "shell/strings.h"
-#include "win/ascii.h"
-#include "win/percent.h"
+#include "win/paths/ascii.h"
+#include "win/paths/percent.h"
 
 namespace saving {
 

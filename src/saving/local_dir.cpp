@@ -10,10 +10,10 @@
 #include "shell/messages.h"
 #include "shell/pascal.h"
 #include "shell/services.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/files.h"
-#include "win/folder_lock.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
+#include "win/files/folder_lock.h"
+#include "win/paths/env.h"
 
 namespace saving {
 

@@ -6,8 +6,8 @@
 #include "shell/pascal.h"
 #include "shell/services.h"
 #include "shell/strings.h"
-#include "win/ascii.h"
-#include "win/files.h"
+#include "win/files/files.h"
+#include "win/paths/ascii.h"
 
 namespace saving {
 

@@ -10,8 +10,8 @@
 #include "saving/web_address.h"
 #include "shell/messages.h"
 #include "shell/services.h"
-#include "win/errors.h"
-#include "win/files.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
 
 namespace saving {
 

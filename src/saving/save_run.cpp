@@ -19,7 +19,7 @@
 #include "shell/pascal.h"
 #include "shell/services.h"
 #include "shell/strings.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace saving {
 

@@ -14,7 +14,7 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace saving {
 

@@ -2,7 +2,7 @@
 
 #include "setup/text_limit.h"
 #include "shell/services.h"
-#include "win/program_start.h"
+#include "win/programs/program_start.h"
 
 namespace setup {
 

@@ -10,12 +10,12 @@
 #include "setup/setup_dialog.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/files.h"
-#include "win/ini_file.h"
-#include "win/same_place.h"
-#include "win/whole_file.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
+#include "win/files/whole_file.h"
+#include "win/paths/env.h"
+#include "win/paths/same_place.h"
+#include "win/stores/ini_file.h"
 
 namespace setup {
 

@@ -4,7 +4,7 @@
 
 #include "setup/boxes.h"
 #include "shell/pascal.h"
-#include "win/ascii.h"
+#include "win/paths/ascii.h"
 
 namespace setup {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "setup/setup_services.h"
-#include "win/dde_window.h"
+#include "win/dde/dde_window.h"
 
 namespace setup {
 

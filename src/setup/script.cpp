@@ -6,8 +6,8 @@
 #include "setup/text_limit.h"
 #include "shell/pascal.h"
 #include "shell/strings.h"
-#include "win/errors.h"
-#include "win/whole_file.h"
+#include "win/files/errors.h"
+#include "win/files/whole_file.h"
 
 namespace setup {
 

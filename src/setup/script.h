@@ -6,7 +6,7 @@
 #include <string>
 
 #include "setup/setup_services.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace setup {
 

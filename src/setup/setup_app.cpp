@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace setup {
 

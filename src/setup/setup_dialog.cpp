@@ -4,10 +4,10 @@
 #include "setup/d_main.h"
 #include "setup/script.h"
 #include "shell/app.h"
-#include "win/ascii.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/ini_file.h"
+#include "win/files/errors.h"
+#include "win/paths/ascii.h"
+#include "win/paths/env.h"
+#include "win/stores/ini_file.h"
 
 namespace setup {
 

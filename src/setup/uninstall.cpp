@@ -7,9 +7,9 @@
 #include "setup/script.h"
 #include "setup/setup_dialog.h"
 #include "shell/pascal.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/files.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
+#include "win/paths/env.h"
 
 namespace setup {
 

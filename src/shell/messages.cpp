@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "shell/services.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/text_file.h"
+#include "win/files/errors.h"
+#include "win/files/text_file.h"
+#include "win/paths/env.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 #include "shell/services.h"
 
-#include "win/host_services.h"
+#include "win/programs/host_services.h"
 
 namespace shell {
 

@@ -4,8 +4,8 @@
 #include "shell/pascal.h"
 #include "shell/services.h"
 #include "shell/strings.h"
-#include "win/errors.h"
-#include "win/files.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
 
 namespace shell {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "win/ascii.h"
+#include "win/paths/ascii.h"
 
 namespace shell {
 

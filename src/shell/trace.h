@@ -1,6 +1,6 @@
 // The trace of "!" runs, written to standard output. A closed or broken
 // output never stops the program: write errors are ignored (and the programs
-// take no signal for a write into a closed pipe, see win/signals.h).
+// take no signal for a write into a closed pipe, see win/programs/signals.h).
 #pragma once
 
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "support/host_limits.h"
 #include "support/navigator_world.h"
 #include "warc_reading.h"
-#include "win/whole_file.h"
+#include "win/files/whole_file.h"
 
 namespace archive {
 namespace {

@@ -9,7 +9,7 @@
 #include "bookmarks/list_run.h"
 #include "list_fixture.h"
 #include "support/host_limits.h"
-#include "win/errors.h"
+#include "win/files/errors.h"
 
 namespace {
 

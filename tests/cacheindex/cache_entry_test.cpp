@@ -10,7 +10,7 @@
 
 #include "shell/run_letters.h"
 #include "support/test_world.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "navfixture.h"
 #include "pages/output_page.h"
 #include "support/test_world.h"
-#include "win/binary_file.h"
+#include "win/files/binary_file.h"
 
 namespace scan_testing {
 

@@ -14,7 +14,7 @@
 #include "cacheindex/exchange_order.h"
 #include "cacheindex/scan_run.h"
 #include "support/test_world.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "support/device_nodes.h"
 #include "support/navigator_world.h"
 #include "support/program_start_fake.h"
-#include "win/binary_file.h"
-#include "win/registry.h"
+#include "win/files/binary_file.h"
+#include "win/stores/registry.h"
 
 namespace {
 

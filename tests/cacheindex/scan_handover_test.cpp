@@ -18,10 +18,10 @@
 #include "support/dde_fake.h"
 #include "support/navigator_world.h"
 #include "support/program_start_fake.h"
-#include "win/dde_socket.h"
-#include "win/file_url.h"
-#include "win/program_start.h"
-#include "win/registry.h"
+#include "win/dde/dde_socket.h"
+#include "win/paths/file_url.h"
+#include "win/programs/program_start.h"
+#include "win/stores/registry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "../progman/exec_line.h"
 #include "e2e_support.h"
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include "../navigator/standin_process.h"
 #include "support/run_program.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace testing_support {
 

@@ -16,7 +16,7 @@
 
 #include "support/run_program.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

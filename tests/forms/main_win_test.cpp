@@ -11,9 +11,9 @@
 #include "support/dde_fake.h"
 #include "support/navigator_world.h"
 #include "support/program_start_fake.h"
-#include "win/errors.h"
-#include "win/help.h"
-#include "win/registry.h"
+#include "win/files/errors.h"
+#include "win/stores/help.h"
+#include "win/stores/registry.h"
 
 namespace {
 

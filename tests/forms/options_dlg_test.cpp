@@ -10,7 +10,7 @@
 #include "cacheindex/save_request.h"
 #include "forms/main_win.h"
 #include "support/test_world.h"
-#include "win/help.h"
+#include "win/stores/help.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "cacheindex/scan_command.h"
 #include "cacheindex/scan_run.h"
 #include "support/test_world.h"
-#include "win/env.h"
-#include "win/file_ops.h"
-#include "win/help.h"
+#include "win/files/file_ops.h"
+#include "win/paths/env.h"
+#include "win/stores/help.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "shell/messages.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/host_services.h"
-#include "win/registry.h"
+#include "win/files/errors.h"
+#include "win/paths/env.h"
+#include "win/programs/host_services.h"
+#include "win/stores/registry.h"
 
 namespace {
 

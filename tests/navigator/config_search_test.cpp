@@ -15,8 +15,8 @@
 
 #include "search_world.h"
 #include "shell/settings.h"
-#include "win/env.h"
-#include "win/files.h"
+#include "win/files/files.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

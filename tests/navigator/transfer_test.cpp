@@ -15,9 +15,9 @@
 #include "support/program_start_fake.h"
 #include "support/run_program.h"
 #include "support/test_world.h"
-#include "win/dde_socket.h"
-#include "win/env.h"
-#include "win/host_services.h"
+#include "win/dde/dde_socket.h"
+#include "win/paths/env.h"
+#include "win/programs/host_services.h"
 
 namespace {
 

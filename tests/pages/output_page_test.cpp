@@ -10,7 +10,7 @@
 
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "pages/link_bar.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace {
 

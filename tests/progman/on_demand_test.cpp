@@ -10,9 +10,9 @@
 
 #include "../navigator/standin_process.h"
 #include "support/test_world.h"
-#include "win/dde_socket.h"
-#include "win/dde_window_socket.h"
-#include "win/standin_start.h"
+#include "win/dde/dde_socket.h"
+#include "win/dde/dde_window_socket.h"
+#include "win/programs/standin_start.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "exec_line.h"
 #include "progman.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

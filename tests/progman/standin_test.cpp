@@ -13,9 +13,9 @@
 #include "menu_store.h"
 #include "support/run_program.h"
 #include "support/test_world.h"
-#include "win/dde_socket.h"
-#include "win/dde_window_socket.h"
-#include "win/env.h"
+#include "win/dde/dde_socket.h"
+#include "win/dde/dde_window_socket.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "save_world.h"
 #include "saving/localize_page.h"
 #include "shell/settings.h"
-#include "win/folder_lock.h"
+#include "win/files/folder_lock.h"
 
 namespace saving {
 namespace {

@@ -10,7 +10,7 @@
 #include "support/dde_fake.h"
 #include "support/navigator_world.h"
 #include "support/program_start_fake.h"
-#include "win/registry.h"
+#include "win/stores/registry.h"
 
 namespace saving {
 namespace {

@@ -16,8 +16,8 @@
 #include "shell/messages.h"
 #include "support/device_nodes.h"
 #include "support/host_limits.h"
-#include "win/ascii.h"
-#include "win/env.h"
+#include "win/paths/ascii.h"
+#include "win/paths/env.h"
 
 namespace saving {
 namespace {

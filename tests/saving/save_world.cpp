@@ -4,7 +4,7 @@
 #include "shell/run_letters.h"
 #include "shell/settings.h"
 #include "shell/strings.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace saving_test {
 

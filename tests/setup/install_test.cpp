@@ -11,8 +11,8 @@
 
 #include "setup/d_main.h"
 #include "setup_world.h"
-#include "win/files.h"
-#include "win/ini_file.h"
+#include "win/files/files.h"
+#include "win/stores/ini_file.h"
 
 namespace fs = std::filesystem;
 

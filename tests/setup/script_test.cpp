@@ -11,7 +11,7 @@
 
 #include "setup/d_main.h"
 #include "setup_world.h"
-#include "win/files.h"
+#include "win/files/files.h"
 
 namespace {
 

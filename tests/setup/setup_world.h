@@ -18,7 +18,7 @@
 #include "support/program_start_fake.h"
 #include "support/recorder_ui.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace testing_support {
 

@@ -9,9 +9,9 @@
 #include "shell/app.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/text_file.h"
+#include "win/files/errors.h"
+#include "win/files/text_file.h"
+#include "win/paths/env.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/run_letters.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "win/signals.h"
+#include "win/programs/signals.h"
 
 namespace {
 

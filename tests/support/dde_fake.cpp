@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "win/ascii.h"
+#include "win/paths/ascii.h"
 
 namespace testing_support {
 

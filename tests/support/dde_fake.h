@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win/dde.h"
+#include "win/dde/dde.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win/dde_window.h"
+#include "win/dde/dde_window.h"
 
 namespace testing_support {
 

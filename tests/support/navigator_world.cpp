@@ -4,7 +4,7 @@
 
 #include "support/dde_fake.h"
 #include "support/program_start_fake.h"
-#include "win/registry.h"
+#include "win/stores/registry.h"
 
 namespace nav_world {
 

@@ -66,7 +66,7 @@ class NavigatorWorld : public testing_support::TestWorld {
   std::unique_ptr<cacheindex::ScanRun> run;
 
   // The recording services (support/program_start_fake.h, support/dde_fake.h,
-  // win/registry.h for a test that looks into them).
+  // win/stores/registry.h for a test that looks into them).
  private:
   std::unique_ptr<testing_support::RecordingProgramStarter> starter_;
   std::unique_ptr<testing_support::RecordingDdeClient> dde_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win/program_start.h"
+#include "win/programs/program_start.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace testing_support {
 

@@ -11,7 +11,7 @@
 #include "shell/app.h"
 #include "support/recorder_ui.h"
 #include "support/temp_dir.h"
-#include "win/clipboard.h"
+#include "win/stores/clipboard.h"
 
 namespace win {
 class Env;

@@ -1,5 +1,5 @@
 // The ASCII case fold: only a to z and A to Z change.
-#include "win/ascii.h"
+#include "win/paths/ascii.h"
 
 #include <gtest/gtest.h>
 

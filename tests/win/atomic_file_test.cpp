@@ -1,6 +1,6 @@
 // Files written whole or not at all: a temporary beside the target, created
 // exclusively, renamed over it when complete.
-#include "win/atomic_file.h"
+#include "win/files/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "support/device_nodes.h"
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/errors.h"
+#include "win/files/errors.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // Block reads and writes.
-#include "win/binary_file.h"
+#include "win/files/binary_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -12,8 +12,8 @@
 
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/errors.h"
-#include "win/text_file.h"
+#include "win/files/errors.h"
+#include "win/files/text_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // The clipboard kept in a host file: written whole, never through a link.
-#include "win/clipboard.h"
+#include "win/stores/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/test_world.h"
-#include "win/dde_socket.h"
+#include "win/dde/dde_socket.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Packed DOS dates and times in local time.
-#include "win/dos_time.h"
+#include "win/files/dos_time.h"
 
 #include <gtest/gtest.h>
 

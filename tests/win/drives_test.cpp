@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "support/test_world.h"
-#include "win/drive_type.h"
-#include "win/env.h"
+#include "win/paths/drive_type.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

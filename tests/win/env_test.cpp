@@ -1,6 +1,6 @@
 // The DOS world on a host prefix: its creation, drives, DOS path forms, the
 // per-drive current directory and the mapping between DOS and host paths.
-#include "win/env.h"
+#include "win/paths/env.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "support/test_world.h"
-#include "win/errors.h"
-#include "win/host_dir.h"
+#include "win/files/errors.h"
+#include "win/paths/host_dir.h"
 
 namespace fs = std::filesystem;
 

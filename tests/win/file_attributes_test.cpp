@@ -1,5 +1,5 @@
 // DOS attributes stored on the host.
-#include "win/file_attributes.h"
+#include "win/files/file_attributes.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <string>
 
 #include "support/test_world.h"
-#include "win/binary_file.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/file_ops.h"
+#include "win/files/binary_file.h"
+#include "win/files/errors.h"
+#include "win/files/file_ops.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

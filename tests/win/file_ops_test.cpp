@@ -1,6 +1,6 @@
 // Existence tests, sizes and ages, and the DOS error codes of the
 // create/rename/delete operations.
-#include "win/file_ops.h"
+#include "win/files/file_ops.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,11 +13,11 @@
 #include "scoped_time_zone.h"
 #include "support/device_nodes.h"
 #include "support/test_world.h"
-#include "win/binary_file.h"
-#include "win/dos_time.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/file_attributes.h"
+#include "win/files/binary_file.h"
+#include "win/files/dos_time.h"
+#include "win/files/errors.h"
+#include "win/files/file_attributes.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The addresses handed to host programs: the program's DOS file URLs become
 // host file URLs, and a host file URL that arrived with raw blanks (a page
 // path split into words and joined again) is made a well-formed one.
-#include "win/file_url.h"
+#include "win/paths/file_url.h"
 
 #include <gtest/gtest.h>
 

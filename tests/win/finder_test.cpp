@@ -1,5 +1,5 @@
 // Find first/next with attribute masks and wildcards.
-#include "win/finder.h"
+#include "win/files/finder.h"
 
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
@@ -9,8 +9,8 @@
 #include <set>
 
 #include "support/test_world.h"
-#include "win/errors.h"
-#include "win/file_ops.h"
+#include "win/files/errors.h"
+#include "win/files/file_ops.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The open-addressed table of a folder's names answers as a map does through
 // any mix of additions and removals, its growths and reused slots included.
-#include "win/folded_names.h"
+#include "win/paths/folded_names.h"
 
 #include <gtest/gtest.h>
 

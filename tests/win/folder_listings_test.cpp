@@ -2,7 +2,7 @@
 // file system answers, however the environment changes the folders meanwhile;
 // what other programs change is seen at the next command, or as soon as an
 // open finds a listed file gone.
-#include "win/folder_listings.h"
+#include "win/paths/folder_listings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "support/test_world.h"
-#include "win/atomic_file.h"
-#include "win/binary_file.h"
-#include "win/env.h"
-#include "win/errors.h"
-#include "win/file_attributes.h"
-#include "win/file_ops.h"
-#include "win/text_file.h"
+#include "win/files/atomic_file.h"
+#include "win/files/binary_file.h"
+#include "win/files/errors.h"
+#include "win/files/file_attributes.h"
+#include "win/files/file_ops.h"
+#include "win/files/text_file.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

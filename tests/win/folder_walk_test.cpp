@@ -1,6 +1,6 @@
 // The walk down a drive's folders: what a folder's listing gives, which names
 // lead where, and that each folder is entered once wherever its links lead.
-#include "win/folder_walk.h"
+#include "win/files/folder_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "support/test_world.h"
-#include "win/file_attributes.h"
+#include "win/files/file_attributes.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The help layer: map files beside the program, pages by contents and by
 // context, the search of the program's and the Windows folder, and quit.
-#include "win/help.h"
+#include "win/stores/help.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Private profile files: reading with the Windows rules (case-blind names,
 // first section and first key line win, quotes dropped, buffer cut), the
 // 16-bit integer reading, and writes that change one line and keep the rest.
-#include "win/ini_file.h"
+#include "win/stores/ini_file.h"
 
 #include <gtest/gtest.h>
 

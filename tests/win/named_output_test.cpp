@@ -1,7 +1,7 @@
 // Outputs the user names: a regular file (or a missing name) is written whole,
 // anything else that takes bytes is written into as it is and stays what it
 // is; what cannot take them is refused with its reason.
-#include "win/named_output.h"
+#include "win/files/named_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 #include "support/device_nodes.h"
 #include "support/test_world.h"
-#include "win/errors.h"
+#include "win/files/errors.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
-#include "win/env.h"
-#include "win/files.h"
+#include "win/files/files.h"
+#include "win/paths/env.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/percent.h"
+#include "win/paths/percent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Program start: Windows command-line parsing and program resolution, and
 // real starts of small scripts that report what they were given.
-#include "win/program_start.h"
+#include "win/programs/program_start.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace {
 

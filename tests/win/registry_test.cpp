@@ -1,6 +1,6 @@
 // HKEY_CURRENT_USER in Wine's user.reg: values written where Wine reads them,
 // every other line kept, and the registry error when a write fails.
-#include "win/registry.h"
+#include "win/stores/registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "support/test_world.h"
-#include "win/errors.h"
+#include "win/files/errors.h"
 
 namespace {
 

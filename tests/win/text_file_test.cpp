@@ -8,8 +8,8 @@
 
 #include "support/host_limits.h"
 #include "support/test_world.h"
-#include "win/errors.h"
-#include "win/files.h"
+#include "win/files/errors.h"
+#include "win/files/files.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // Whole files read by DOS path: regular files only, whole, whatever their
 // size, through the folder listings or without them.
-#include "win/whole_file.h"
+#include "win/files/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "support/device_nodes.h"
 #include "support/test_world.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace fs = std::filesystem;
 

@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "win/ascii.h"
-#include "win/dde_socket.h"
-#include "win/env.h"
-#include "win/program_ready.h"
-#include "win/file_url.h"
+#include "win/dde/dde_socket.h"
+#include "win/paths/ascii.h"
+#include "win/paths/env.h"
+#include "win/paths/file_url.h"
+#include "win/programs/program_ready.h"
 
 extern char** environ;
 

@@ -17,9 +17,9 @@
 #include <iterator>
 #include <string>
 
-#include "win/env.h"
-#include "win/program_ready.h"
-#include "win/program_start.h"
+#include "win/paths/env.h"
+#include "win/programs/program_ready.h"
+#include "win/programs/program_start.h"
 
 #ifdef SURFKEEP_NOTEPAD_WINDOW
 #include <QApplication>

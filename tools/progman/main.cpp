@@ -29,11 +29,11 @@
 
 #include "menu_store.h"
 #include "progman.h"
-#include "win/ascii.h"
-#include "win/dde_socket.h"
-#include "win/env.h"
-#include "win/program_ready.h"
-#include "win/program_start.h"
+#include "win/dde/dde_socket.h"
+#include "win/paths/ascii.h"
+#include "win/paths/env.h"
+#include "win/programs/program_ready.h"
+#include "win/programs/program_start.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "atomic_write.h"
-#include "win/ascii.h"
+#include "win/paths/ascii.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "win/ascii.h"
-#include "win/program_start.h"
+#include "win/paths/ascii.h"
+#include "win/programs/program_start.h"
 
 namespace progman {
 

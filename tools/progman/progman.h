@@ -7,7 +7,7 @@
 #include <string>
 
 #include "menu_store.h"
-#include "win/env.h"
+#include "win/paths/env.h"
 
 namespace progman {
 

@@ -17,12 +17,12 @@
 #include "setup/setup_app.h"
 #include "setup/setup_dialog.h"
 #include "shell/app.h"
-#include "win/dde_socket.h"
-#include "win/dde_window_socket.h"
-#include "win/env.h"
-#include "win/program_start.h"
-#include "win/signals.h"
-#include "win/standin_start.h"
+#include "win/dde/dde_socket.h"
+#include "win/dde/dde_window_socket.h"
+#include "win/paths/env.h"
+#include "win/programs/program_start.h"
+#include "win/programs/signals.h"
+#include "win/programs/standin_start.h"
 
 namespace {
 

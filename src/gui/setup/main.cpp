@@ -11,7 +11,7 @@
 
 #include "gui/setup/setup_program.h"
 #include "shell/app.h"
-#include "win/signals.h"
+#include "win/programs/signals.h"
 
 namespace {
 

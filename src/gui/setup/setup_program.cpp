@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "shell/ui.h"
-#include "win/dde_socket.h"
-#include "win/standin_start.h"
+#include "win/dde/dde_socket.h"
+#include "win/programs/standin_start.h"
 
 namespace gui {
 

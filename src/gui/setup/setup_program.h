@@ -21,9 +21,9 @@
 #include "gui/setup/setup_view.h"
 #include "setup/setup_app.h"
 #include "setup/setup_dialog.h"
-#include "win/dde_window_socket.h"
-#include "win/env.h"
-#include "win/program_start.h"
+#include "win/dde/dde_window_socket.h"
+#include "win/paths/env.h"
+#include "win/programs/program_start.h"
 
 namespace gui {
 

@@ -1,2 +1,2 @@
 // A folder the layers do not name.
-#include "win/env.h"
+#include "win/paths/env.h"

@@ -1,3 +1,3 @@
 // A lower layer that reaches up.
 #include "forms/main_win.h"
-#include "win/env.h"
+#include "win/paths/env.h"
