@@ -50,6 +50,7 @@ bool OpenInViewer(const std::string& file) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+#ifdef SURFKEEP_NOTEPAD_WINDOW
 // Whether a window can be shown at all.
 bool HasDisplay() {
   for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -58,6 +59,7 @@ bool HasDisplay() {
   }
   return false;
 }
+#endif
 
 // Shows the text read-only until the window is closed; false when no window
 // can be shown.
