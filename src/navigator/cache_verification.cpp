@@ -80,6 +80,9 @@ void ReplacePrefs(const win::Env& env, const std::string& prefs, const std::stri
   const std::filesystem::path prefs_host = env.ToHost(prefs);
   win::AtomicFile next;
   int rc = next.Create(prefs_host, /*allow_read_only=*/true);
+  // A folder that takes no new file (a profile on a read-only disk image)
+  // takes no rename of prefs.js either: left as it is, nothing reported.
+  if (rc == win::kAccessDenied) return;
   if (rc == win::kNoError) rc = next.Write(content);
   if (rc != win::kNoError) throw win::IoError(rc);  // prefs.js and prefs.js0 are untouched
 

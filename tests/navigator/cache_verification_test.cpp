@@ -16,6 +16,7 @@
 
 #include "shell/messages.h"
 #include "support/host_limits.h"
+#include "support/read_only_folder.h"
 #include "support/test_world.h"
 #include "win/files/errors.h"
 #include "win/paths/env.h"
@@ -30,6 +31,15 @@ constexpr const char* kBookmarks = "C:\\NETSCAPE\\USERS\\DEFAULT\\BOOKMARK.HTM";
 constexpr const char* kPrefs = "C:\\NETSCAPE\\USERS\\DEFAULT\\prefs.js";
 constexpr const char* kBackup = "C:\\NETSCAPE\\USERS\\DEFAULT\\prefs.js0";
 const std::string kLine = "user_pref(\"browser.cache.check_doc_frequency\", ";
+
+// Files of the user's profile folder, by host name.
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
 
 class CacheVerificationTest : public ::testing::Test {
  protected:
@@ -165,6 +175,26 @@ TEST_F(CacheVerificationTest, FailedRenameLeavesPrefsAsItWas) {
   EXPECT_TRUE(w.ui.boxes.empty());
 }
 
+TEST_F(CacheVerificationTest, AReadOnlyProfileFolderLeavesPrefsAsItWas) {
+  // A profile on a disk image mounted read-only: prefs.js cannot be renamed
+  // there, so it is left as it is and nothing is reported, both when the
+  // setting is switched off and when it is put back at the end.
+  const std::string original = kLine + "0);\r\n";
+  w.WriteFile(kPrefs, original);
+  const std::filesystem::path folder = w.Host(kPrefs).parent_path();
+  testing_support::ReadOnlyFolder read_only(folder);
+  if (!read_only.Made()) GTEST_SKIP() << "cannot make a read-only folder here";
+  for (int mode : {2, 1}) {
+    shell::RunCommand(w.app, [&] { navigator::SetCacheVerification(w.app, w.app.settings, mode); });
+    EXPECT_TRUE(w.ui.boxes.empty()) << mode << ": " << w.ui.boxes[0].text;
+    EXPECT_EQ(registry.ReadDword(navigator::kNavigatorMainKey, "Check Server"),
+              static_cast<uint32_t>(mode));
+    EXPECT_TRUE(w.app.navigator.VerifyChanged);
+    EXPECT_EQ(w.ReadFile(kPrefs), original);
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{"prefs.js"});
+  }
+}
+
 TEST_F(CacheVerificationTest, AFolderInAnotherSpellingDoesNotStopTheRewrite) {
   const std::string original = "// prefs\r\n" + kLine + "0);\r\n";
   w.WriteFile(kPrefs, original);
@@ -181,15 +211,6 @@ TEST_F(CacheVerificationTest, AFolderInAnotherSpellingDoesNotStopTheRewrite) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()),
             original);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "PREFS.JS"));
-}
-
-// Files of the user's profile folder, by host name.
-std::set<std::string> FolderNames(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
 }
 
 TEST_F(CacheVerificationTest, WriteFailureMidwayLeavesTheOldOneUnderItsOwnName) {
