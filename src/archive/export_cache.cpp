@@ -12,6 +12,8 @@
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_scanner.h"
 #include "cacheindex/exact_index.h"
+#include "cacheindex/index_listing.h"
+#include "cacheindex/index_table.h"
 #include "cacheindex/record_pattern.h"
 #include "cacheindex/scan_run.h"
 #include "pages/result_report.h"
@@ -48,22 +50,15 @@ struct Found {
   cacheindex::NavRecordFields fields;
 };
 
-// The records of FAT.DB in file order; a second record of the same cache file
-// is dropped, the longer address of the two kept at the first place (as the
-// cache index table keeps them).
+// Every record of FAT.DB that names a document, in file order, by the reader
+// the run asks for.
 std::vector<Found> ReadRecords(shell::Services& services, cacheindex::ScanRun& run,
                                std::string& reader, std::string& formats) {
   win::BinaryFile& fat = run.FatFile();
   std::vector<Found> found;
-  std::map<std::string, size_t> by_name;
   auto add = [&](std::string_view name, std::string_view type, std::string_view address,
                  const cacheindex::NavRecordFields& fields) {
-    auto [it, fresh] = by_name.try_emplace(std::string(name), found.size());
-    if (fresh) {
-      found.push_back({std::string(name), std::string(type), std::string(address), fields});
-    } else if (address.size() > found[it->second].address.size()) {
-      found[it->second].address = std::string(address);
-    }
+    found.push_back({std::string(name), std::string(type), std::string(address), fields});
   };
   reader = "pattern";
   if (run.Flags().E) {
@@ -79,7 +74,6 @@ std::vector<Found> ReadRecords(shell::Services& services, cacheindex::ScanRun& r
     }
     // Records handed on before the file turned out invalid are read again.
     found.clear();
-    by_name.clear();
     shell::InfoBox(services, std::string(cacheindex::kExactIndexFallbackText));
     if (!fat.Seek(0)) return found;
   }
@@ -91,18 +85,59 @@ std::vector<Found> ReadRecords(shell::Services& services, cacheindex::ScanRun& r
   return found;
 }
 
-// The protocol and type filters of the cache index page (run letters H, G,
-// F, P and L).
-bool PassesListFilters(const cacheindex::ScanRun& run, const Found& r) {
-  if (r.address.find("://") == std::string::npos) return false;
-  const std::string_view scheme = std::string_view(r.address).substr(0, 3);
-  const auto letter = [&](char c) { return run.Letters.Has(c); };
-  if (!((letter('H') && scheme == "htt") || (letter('G') && scheme == "gop") ||
-        (letter('F') && scheme == "ftp"))) {
+// One record per cache file, at the place of its first record, with the
+// longest address of its records.
+std::vector<Found> EveryCacheFile(std::vector<Found>& records) {
+  std::vector<Found> kept;
+  std::map<std::string, size_t> by_name;
+  for (Found& r : records) {
+    auto [it, fresh] = by_name.try_emplace(r.name, kept.size());
+    if (fresh) {
+      kept.push_back(std::move(r));
+    } else if (r.address.size() > kept[it->second].address.size()) {
+      kept[it->second].address = std::move(r.address);
+    }
+  }
+  return kept;
+}
+
+// What the cache index page lists, in file order: the records that pass its
+// filters and have their cache file, decided as the scan decides them. An
+// entry of the index table is one record (at the place of its first record,
+// with the address the table keeps); a record that the page gets straight (an
+// address over 150 characters, a full table) is one of its own. Records that
+// pass the filters without a cache file are counted in without_file. Empty
+// and false when the table's storage cannot be had.
+bool ListedRecords(win::Env& env, const cacheindex::ScanRun& run, std::vector<Found>& records,
+                   int& without_file) {
+  cacheindex::IndexTable table;
+  if (!table.Allocate()) {
+    records.clear();
     return false;
   }
-  return run.Flags().P || run.Flags().L ||
-         cacheindex::PatternType(r.type).find("text") != std::string::npos;
+  const cacheindex::ListFilter filter(run.Letters);
+  const std::string cache_dir = run.NavigatorDir + "CACHE\\";
+  std::vector<Found> listed;
+  std::vector<int> entry_of;  // each listed record's table entry, 0 when straight into the page
+  for (Found& r : records) {
+    const std::string type = cacheindex::PatternType(r.type);
+    if (filter.Check(r.address, type) != cacheindex::RecordOutcome::kListed) continue;
+    if (cacheindex::HasForbiddenNameChar(r.name) ||
+        !cacheindex::FileFound(env, cache_dir + r.name)) {
+      ++without_file;
+      continue;
+    }
+    const cacheindex::RecordOutcome placed =
+        cacheindex::PlaceEntry(table, r.address, r.name, type, 0);
+    if (placed == cacheindex::RecordOutcome::kDuplicate) continue;
+    entry_of.push_back(placed == cacheindex::RecordOutcome::kListed ? table.Count() : 0);
+    listed.push_back(std::move(r));
+  }
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (entry_of[i] != 0) listed[i].address = table[entry_of[i]].address.str();
+  }
+  records = std::move(listed);
+  return true;
 }
 
 // A title as a browser shows it: the character references of HTML (&amp;,
@@ -179,6 +214,12 @@ ArchiveResult ExportCache(shell::Services& services, const shell::Settings& sett
                   : static_cast<int64_t>(win::UnpackDosDateTime(static_cast<uint32_t>(fat_age)));
   std::vector<Found> found = ReadRecords(services, run, source.reader, source.formats);
   run.FatFile().Close();
+  if (!request.listed) {
+    found = EveryCacheFile(found);
+  } else if (!ListedRecords(services.env, run, found, result.without_file)) {
+    result.error = "Error during processing!\r\n\r\nNot enough memory";
+    return result;
+  }
 
   WarcWriter warc;
   warc.AddWarcinfo(source, kind == ArchiveKind::kWacz
@@ -186,7 +227,6 @@ ArchiveResult ExportCache(shell::Services& services, const shell::Settings& sett
                                : std::string(request.out.substr(request.out.rfind('/') + 1)));
   const std::string cache_dir = run.NavigatorDir + "CACHE\\";
   for (Found& f : found) {
-    if (request.listed && !PassesListFilters(run, f)) continue;
     ArchiveRecord r;
     if (cacheindex::HasForbiddenNameChar(f.name) ||
         !win::ReadWholeFile(services.env, cache_dir + f.name, r.body)) {

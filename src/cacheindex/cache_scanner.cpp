@@ -8,6 +8,7 @@
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_index_page.h"
 #include "cacheindex/exact_index.h"
+#include "cacheindex/index_listing.h"
 #include "cacheindex/index_table.h"
 #include "cacheindex/record_pattern.h"
 #include "cacheindex/records_report.h"
@@ -34,10 +35,7 @@ bool HasForbiddenNameChar(std::string_view name) {
 void ScanCacheIndex(shell::Services& services, ScanRun& run, IndexTable& table,
                     IndexLineState& lines, int& count, RecordsReport* report) {
   const shell::RunFlagSet& f = run.Flags();
-  const bool http = run.Letters.Has('H');
-  const bool gopher = run.Letters.Has('G');
-  const bool ftp = run.Letters.Has('F');
-  const bool any_type = f.P || f.L;
+  const ListFilter filter(run.Letters);
   const bool by_date = run.Letters.SortMode == 2;
   // The cache file's path, formed in one string for every record.
   std::string file = run.NavigatorDir + "CACHE\\";
@@ -45,12 +43,8 @@ void ScanCacheIndex(shell::Services& services, ScanRun& run, IndexTable& table,
 
   auto keep = [&](std::string_view name, std::string_view type,
                   std::string_view address) -> RecordOutcome {
-    if (address.find("://") == std::string_view::npos) return RecordOutcome::kNoScheme;
-    std::string_view scheme = address.substr(0, 3);
-    if (!((http && scheme == "htt") || (gopher && scheme == "gop") || (ftp && scheme == "ftp"))) {
-      return RecordOutcome::kProtocol;
-    }
-    if (!any_type && type.find("text") == std::string_view::npos) return RecordOutcome::kType;
+    const RecordOutcome filtered = filter.Check(address, type);
+    if (filtered != RecordOutcome::kListed) return filtered;
     if (HasForbiddenNameChar(name)) return RecordOutcome::kForbiddenName;
     file.resize(cache_dir_size);
     file += name;
@@ -65,18 +59,11 @@ void ScanCacheIndex(shell::Services& services, ScanRun& run, IndexTable& table,
       return RecordOutcome::kNoFile;
     }
 
-    RecordOutcome outcome = RecordOutcome::kListed;
-    if (address.size() > IndexTable::kAddressWidth || table.Full()) {
-      outcome = address.size() > IndexTable::kAddressWidth ? RecordOutcome::kListedLong
-                                                           : RecordOutcome::kListedFull;
+    const RecordOutcome outcome = PlaceEntry(table, address, name, type, date);
+    if (outcome == RecordOutcome::kDuplicate) return outcome;
+    if (outcome != RecordOutcome::kListed && !f.L) {
       const std::string address_text(address);
-      if (!f.L) {
-        WriteIndexLine(services, run, lines, std::string(name), type, address_text, address_text);
-      }
-    } else {
-      const bool added = by_date ? table.AddEntry(address, name, type, date)
-                                 : table.AddEntry(services, run, address, name, type);
-      if (!added) return RecordOutcome::kDuplicate;
+      WriteIndexLine(services, run, lines, std::string(name), type, address_text, address_text);
     }
     ++count;
     if (f.Trace) services.trace.Write("#");

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "cacheindex/index_listing.h"
 #include "win/files/atomic_file.h"
 #include "win/files/binary_file.h"
 #include "win/files/named_output.h"
@@ -33,16 +34,6 @@ std::string MethodName(int32_t method) {
 
 // The scheme of an address, before its "://".
 std::string_view Scheme(std::string_view address) { return address.substr(0, address.find("://")); }
-
-// The run letter whose filter lets a protocol through: by the address's
-// first three characters, as the filter compares them.
-char ProtocolLetter(std::string_view address) {
-  const std::string_view start = address.substr(0, 3);
-  if (start == "htt") return 'h';
-  if (start == "gop") return 'g';
-  if (start == "ftp") return 'f';
-  return 0;
-}
 
 }  // namespace
 

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "archive/digest.h"
+#include "cacheindex/scan_command.h"
 #include "support/host_limits.h"
 #include "support/navigator_world.h"
 #include "warc_reading.h"
@@ -125,6 +127,89 @@ TEST_F(ExportTest, ListedTakesOnlyWhatTheCacheIndexPageLists) {
   // With letters p and f they come in.
   r = Export("listed2.warc.gz", true, false, "hfptasnb");
   EXPECT_EQ(r.archived, 3);
+}
+
+// --listed decides by the scan's own rules, also where several records name
+// one cache file: the archive holds one record per link of CACHE.HTM, as many
+// as the records report lists.
+TEST_F(ExportTest, ListedHoldsWhatCacheHtmLinksForRecordsOfOneCacheFile) {
+  const std::string long_address = "http://www.example.com/" + std::string(140, 'x') + ".html";
+  struct Rec {
+    std::string url, type, name;
+  };
+  const std::vector<Rec> recs = {
+      // A picture first, a page second: the page's record is the one listed.
+      {"http://www.example.com/logo", "image/gif", "M0AAAAA1.HTM"},
+      {"http://www.example.com/logo.html", "text/html", "M0AAAAA1.HTM"},
+      // The longer address is filtered out (no letter f): the first stays.
+      {"http://www.example.com/b", "text/html", "M0AAAAA2.HTM"},
+      {"ftp://ftp.example.com/pub/b-the-longer-one", "text/plain", "M0AAAAA2.HTM"},
+      // A longer address that passes takes the first one's place.
+      {"http://www.example.com/d", "text/html", "M0AAAAA4.HTM"},
+      {"http://www.example.com/dd", "text/html", "M0AAAAA4.HTM"},
+  };
+  // Read exactly (the byte pattern finds no address this long in Navigator's
+  // layout): an address over 150 characters goes straight into the page,
+  // beside the table's entry of the same cache file.
+  const std::vector<Rec> exact_only = {
+      {"http://www.example.com/c", "text/html", "M0AAAAA3.HTM"},
+      {long_address, "text/html", "M0AAAAA3.HTM"},
+  };
+  const std::multiset<std::string> page_links = {
+      "http://www.example.com/logo.html", "http://www.example.com/b", "http://www.example.com/dd"};
+  const std::string letters = "hgtasnb";
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "pattern");
+    navfixture::Profile p;
+    p.fat_options.hash_file = exact;
+    std::vector<Rec> all = recs;
+    std::multiset<std::string> links = page_links;
+    if (exact) {
+      all.insert(all.end(), exact_only.begin(), exact_only.end());
+      links.insert({"http://www.example.com/c", long_address});
+    }
+    for (const Rec& r : all) {
+      navfixture::CacheRecord c;
+      c.url = r.url;
+      c.content_type = r.type;
+      c.cache_name = r.name;
+      p.records.push_back(c);
+    }
+    for (const char* name : {"M0AAAAA1.HTM", "M0AAAAA2.HTM", "M0AAAAA3.HTM", "M0AAAAA4.HTM"}) {
+      p.cache_files.push_back({name, navfixture::HtmlPage(name, "")});
+    }
+    w.WriteNavigator(p);
+
+    cacheindex::ScanRun& run = w.MakeRun(exact ? letters + "e" : letters);
+    run.Report.File = (out_dir / "cache.csv").string();
+    int result = 0;
+    cacheindex::RunScan(w.app, run, result, w.saving);
+    ASSERT_EQ(result, static_cast<int>(links.size()));
+    EXPECT_EQ(run.Report.Summary, "records: " + std::to_string(all.size()) + " read, " +
+                                      std::to_string(links.size()) +
+                                      " listed, 2 filtered, 0 without a cache file, 1 "
+                                      "duplicates, 0 unreadable");
+    const std::string page = Slurp(w.Host(nav_world::kPagePath));
+    std::multiset<std::string> listed;
+    const std::regex link("<LI><A HREF=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link);
+         it != std::sregex_iterator(); ++it) {
+      listed.insert((*it)[1]);
+    }
+    EXPECT_EQ(listed, links);
+
+    const ArchiveResult r = Export("listed.warc.gz", true, exact, letters);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.archived, static_cast<int>(links.size()));
+    EXPECT_EQ(r.without_file, 0);
+    std::multiset<std::string> archived;
+    for (const auto& rec : ReadWarc(Slurp(out_dir / "listed.warc.gz"))) {
+      if (rec.headers.at("WARC-Type") == "resource") {
+        archived.insert(rec.headers.at("WARC-Target-URI"));
+      }
+    }
+    EXPECT_EQ(archived, links);
+  }
 }
 
 TEST_F(ExportTest, CacheFilesThatAreNoRegularFilesAreCounted) {
