@@ -87,7 +87,7 @@ std::vector<Found> ReadRecords(shell::Services& services, cacheindex::ScanRun& r
 
 // One record per cache file, at the place of its first record, with the
 // longest address of its records.
-std::vector<Found> EveryCacheFile(std::vector<Found>& records) {
+std::vector<Found> EveryCacheFile(std::vector<Found> records) {
   std::vector<Found> kept;
   std::map<std::string, size_t> by_name;
   for (Found& r : records) {
@@ -215,7 +215,7 @@ ArchiveResult ExportCache(shell::Services& services, const shell::Settings& sett
   std::vector<Found> found = ReadRecords(services, run, source.reader, source.formats);
   run.FatFile().Close();
   if (!request.listed) {
-    found = EveryCacheFile(found);
+    found = EveryCacheFile(std::move(found));
   } else if (!ListedRecords(services.env, run, found, result.without_file)) {
     result.error = "Error during processing!\r\n\r\nNot enough memory";
     return result;
