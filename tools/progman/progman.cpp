@@ -1,6 +1,7 @@
 #include "progman.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -64,11 +65,75 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
   return fa.eof() && fb.eof();
 }
 
+// Reads size bytes at offset of a file into out; false when the file is shorter.
+bool ReadAt(std::ifstream& in, uint64_t offset, size_t size, std::string& out) {
+  out.assign(size, '\0');
+  in.seekg(static_cast<std::streamoff>(offset));
+  return static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(size)));
+}
+
+uint64_t Little(const std::string& bytes, size_t at, size_t width) {
+  uint64_t value = 0;
+  for (size_t i = width; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The GNU build ID of a 64-bit little-endian ELF program (the note that the
+// linker writes and that stripping keeps), or empty when it has none.
+std::string BuildId(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string header;
+  if (!ReadAt(in, 0, 64, header) ||
+      header.compare(0, 4,
+                     "\x7f"
+                     "ELF") != 0 ||
+      header[4] != 2 || header[5] != 1) {
+    return {};
+  }
+  const uint64_t table = Little(header, 0x20, 8);
+  const uint64_t entry_size = Little(header, 0x36, 2);
+  const uint64_t entries = Little(header, 0x38, 2);
+  if (entry_size < 0x38) return {};
+  for (uint64_t i = 0; i < entries; ++i) {
+    std::string entry;
+    if (!ReadAt(in, table + i * entry_size, 0x38, entry)) return {};
+    if (Little(entry, 0, 4) != 4) continue;  // PT_NOTE
+    const uint64_t size = Little(entry, 0x20, 8);
+    std::string notes;
+    if (size > (1u << 16) || !ReadAt(in, Little(entry, 0x08, 8), size, notes)) continue;
+    for (uint64_t at = 0; at + 12 <= size;) {
+      const uint64_t name_size = Little(notes, at, 4), desc_size = Little(notes, at + 4, 4);
+      const uint64_t desc = at + 12 + ((name_size + 3) & ~uint64_t{3});
+      if (desc + desc_size > size) break;
+      if (Little(notes, at + 8, 4) == 3 && name_size == 4 &&
+          notes.compare(at + 12, 4, "GNU\0", 4) == 0) {
+        return notes.substr(desc, desc_size);  // NT_GNU_BUILD_ID
+      }
+      at = desc + ((desc_size + 3) & ~uint64_t{3});
+    }
+  }
+  return {};
+}
+
+// Whether two host files are the same program: the same bytes, or the same
+// build of it, one stripped of its symbols (as the distribution medium's
+// copy is).
+bool SameProgram(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (SameBytes(a, b)) return true;
+  std::error_code ec;
+  if (a.empty() || b.empty() || !std::filesystem::is_regular_file(a, ec) ||
+      !std::filesystem::is_regular_file(b, ec)) {
+    return false;
+  }
+  const std::string id = BuildId(a);
+  return !id.empty() && id == BuildId(b);
+}
+
 }  // namespace
 
 std::string Progman::Runner() const {
   std::filesystem::path installed = env_.ToHost("C:\\WINDOWS\\PROGMAN.EXE");
-  if (!SameBytes(installed, self_)) return self_;
+  if (!SameProgram(installed, self_)) return self_;
   std::error_code ec;
   std::filesystem::path real = std::filesystem::weakly_canonical(installed, ec);
   return ec ? installed.string() : real.string();

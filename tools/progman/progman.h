@@ -26,7 +26,8 @@ class Progman {
   std::string ExecLine(const std::string& command_line, const std::string& folder = {}) const;
   // The program an Exec line runs: the environment's own Program Manager,
   // PROGMAN.EXE in its Windows folder, when that is this very program (an
-  // installation puts it there), so that the menu keeps working after the
+  // installation puts it there, stripped of its symbols: the same build ID
+  // counts as the same program), so that the menu keeps working after the
   // medium or build tree this one runs from has gone; else this program.
   std::string Runner() const;
   // The Icon line of an item: the picture beside its program that has the
