@@ -82,6 +82,19 @@ TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   EXPECT_TRUE(fs::exists(tmp.path() / "mine"));
 }
 
+TEST(CliScanTest, DemoShowsAnAddressThatOpensTheCacheIndexInAFolderOfAnyName) {
+  // Blanks, '%', '#' and '?' in the prefix's folder name are escaped in the
+  // address the demo prints: a raw '#' or '?' would end the file's path.
+  testing_support::TempDir tmp;
+  const fs::path prefix = tmp.path() / "demo 100% #1?";
+  Result r = RunDemo(tmp.path(), prefix);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("open it in a browser: file://" + tmp.path().string() +
+                       "/demo%20100%25%20%231%3F/drive_c/SURFKEEP/cache.htm\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // The demo's FAT.DB read as the database file it is (scan-cache --exact,
 // save --exact, option letter e): the POST answer, the SSL page and the long
 // address that the byte pattern cannot reach are listed too; the stale copy

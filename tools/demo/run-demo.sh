@@ -143,7 +143,7 @@ echo "  the program's name for it: C:\\SURFKEEP\\CACHE.HTM"
 if [ -s "$clipboard" ]; then
   echo "  its file URL, put on the clipboard: $(cat "$clipboard")"
 fi
-echo "  open it in a browser: file://$(printf '%s' "$page" | sed 's/%/%25/g; s/ /%20/g')"
+echo "  open it in a browser: file://$(printf '%s' "$page" | sed 's/%/%25/g; s/ /%20/g; s/#/%23/g; s/?/%3F/g')"
 
 if [ "$gui" -eq 1 ]; then
   [ -x "$gui_program" ] || die "the GUI was not built (Qt 6 Widgets missing?)"
