@@ -89,6 +89,11 @@ int BlockCopy(shell::Services& services, cacheindex::ScanRun& run, const std::st
   }
   in.Close();
   out.Close();
+  // A file made for a new name is this copy's own: a failure part way
+  // removes it, so that no cut-off copy stays in the local folder.
+  if (code != kCopyDone && target == CopyTarget::kNewName) {
+    (void)win::DeleteFile(services.env, destination);
+  }
   return code;
 }
 

@@ -29,7 +29,8 @@ enum class CopyTarget { kReplace, kNewName };
 
 // Copies source to destination in blocks of 16384 bytes, adding the bytes
 // written (a partly written block included) to run.Save.TransferredBytes. A
-// destination left partly written by a failure stays. head, when given,
+// destination made for a new name (kNewName) that a failure left partly
+// written is removed; a replaced one stays as far as it was written. head, when given,
 // receives the first block read (the start of the file, all of it when it is
 // shorter than a block); written_error, the DOS error of a destination that
 // could not be created or written (112 for a full disk).

@@ -148,6 +148,20 @@ TEST(TransferEntryTest, UnwritableDestinationEndsWithTheFatalBoxThatSaysWhy) {
   }
 }
 
+// A copy that fails part way (here on a disk that fills up) leaves no
+// cut-off file in the local folder.
+TEST(TransferEntryTest, ACopyThatFailsPartWayLeavesNoFileBehind) {
+  SaveWorld w;
+  const int i = w.AddPage("http://s.org/p.htm", std::string(50000, 'x'));
+  {
+    testing_support::ScopedLimit full_disk(RLIMIT_FSIZE, 20000);
+    EXPECT_THROW(TransferEntry(w.app, *w.run, w.table, i), shell::ProgramEnded);
+  }
+  ASSERT_EQ(w.ui.boxes.size(), 1u);
+  EXPECT_EQ(w.ui.boxes[0].text, "Unable to write file: p.htm\r\n\r\nDisk full ?");
+  EXPECT_FALSE(w.Exists(std::string(kLocalDir) + "\\p.htm"));
+}
+
 // Whatever holds a name, a link to nothing included, takes it: the file gets
 // the next free name and the entry in the way stays.
 TEST(TransferEntryTest, AnyEntryUnderTheNameTakesIt) {
