@@ -50,6 +50,7 @@ struct Header {
   uint32_t overflow_point = 0;
   uint32_t max_bucket = 0;
   uint32_t header_pages = 0;
+  uint32_t key_count = 0;
   std::array<uint32_t, kSplitPoints> spares{};
   bool big_endian_pages = false;
 };
@@ -80,6 +81,12 @@ class HashFile {
       const uint64_t first = BucketPage(bucket);
       if (first >= pages_) break;
       if (!ReadChain(first)) return result_;
+    }
+    // Pages missing at the end read as empty buckets: a file cut off at a
+    // page boundary shows only in the pairs that the header counts.
+    if (pairs_ < header_.key_count) {
+      Fail("truncated (fewer pairs than the header counts)");
+      return result_;
     }
     result_.valid = true;
     return result_;
@@ -116,6 +123,7 @@ class HashFile {
     const uint32_t high = field(kHighMask);
     const uint32_t low = field(kLowMask);
     header_.header_pages = field(kHeaderPages);
+    header_.key_count = field(kKeyCount);
     if (header_.overflow_point >= kSplitPoints) return Fail("bad split point");
     if ((high & (high + 1)) != 0 || low != high >> 1 || header_.max_bucket < low ||
         header_.max_bucket > high) {
@@ -197,6 +205,7 @@ class HashFile {
         if (data >= kRealKey) {
           if (data < TableEnd() || key < data || key > above) return Fail("bad pair offsets");
           sink_(Bytes(key, above), Bytes(data, key));
+          ++pairs_;
           above = data;
           continue;
         }
@@ -271,6 +280,7 @@ class HashFile {
         }
       }
       sink_(key, data);
+      ++pairs_;
       more = linked;
       return !linked || OverflowPage(link, next);
     }
@@ -282,6 +292,7 @@ class HashFile {
   HashFileCheck result_;
   Header header_;
   uint64_t pages_ = 0;
+  uint64_t pairs_ = 0;  // handed to sink_
   std::vector<bool> visited_;
   std::vector<unsigned char> page_;
   uint16_t entries_ = 0;

@@ -320,4 +320,23 @@ TEST(HashFileReader, DamagedFilesAreRefusedWithoutHarm) {
   }
 }
 
+// A file cut off at any page boundary (a copy that stopped early) is refused
+// or read whole: missing bucket pages read as empty buckets, so only the
+// header's count of pairs tells that some are gone.
+TEST(HashFileReader, AFileCutAtAPageBoundaryIsNotTakenForAWholeOne) {
+  SKIP_WITHOUT_LIBRARY();
+  testing_support::TempDir tmp;
+  const auto file = tmp.path() / "good.db";
+  std::map<std::string, std::string> live;
+  LibraryWorkload(file, {kPage, false}, 11, live);
+  const std::string good = Slurp(file);
+  Pairs read;
+  ASSERT_TRUE(ReadBytes(good, read).valid);
+  ASSERT_EQ(read.size(), live.size());
+  for (std::size_t pages = good.size() / kPage - 1; pages >= 1; --pages) {
+    const auto check = ReadBytes(good.substr(0, pages * kPage), read);
+    if (check.valid) EXPECT_EQ(read.size(), live.size()) << "cut after " << pages << " pages";
+  }
+}
+
 }  // namespace
