@@ -217,7 +217,7 @@ ArchiveResult ExportCache(shell::Services& services, const shell::Settings& sett
   if (!request.listed) {
     found = EveryCacheFile(std::move(found));
   } else if (!ListedRecords(services.env, run, found, result.without_file)) {
-    result.error = "Error during processing!\r\n\r\nNot enough memory";
+    result.error = cacheindex::kNoMemoryText;
     return result;
   }
 

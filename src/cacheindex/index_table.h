@@ -17,6 +17,9 @@ class Services;
 
 namespace cacheindex {
 
+// The error box of a run whose index table cannot be reserved.
+inline constexpr const char* kNoMemoryText = "Error during processing!\r\n\r\nNot enough memory";
+
 class ScanRun;
 
 // A string of at most N bytes kept inside the entry itself, so that the table

@@ -2,6 +2,7 @@
 
 #include "cacheindex/cache_entry.h"
 #include "cacheindex/cache_index_page.h"
+#include "cacheindex/index_table.h"
 #include "cacheindex/save_request.h"
 #include "cacheindex/scan_run.h"
 #include "navigator/cache_verification.h"
@@ -138,7 +139,7 @@ void ReportScanResult(shell::Services& services, shell::Settings& settings, bool
       shell::ErrorBox(services, pages::kOutputFailedText);
       return;
     case kScanNoMemory:
-      shell::ErrorBox(services, "Error during processing!\r\n\r\nNot enough memory");
+      shell::ErrorBox(services, kNoMemoryText);
       return;
     case kScanNoLocalDir:
       shell::ErrorBox(services, "Unable to create local directory: \r\n\r\n" + run.Save.LocalDir);
