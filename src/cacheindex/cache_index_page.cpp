@@ -161,8 +161,11 @@ void BuildCacheIndex(shell::Services& services, ScanRun& run, int& result, SaveR
   run.FatFile().Close();
   if (report) {
     std::string failed;
-    request.Summary = report->Summary();
-    if (!report->Finish(failed)) {
+    const std::string summary = report->Summary();
+    // The summary line stands for a report written: none after a failure.
+    if (report->Finish(failed)) {
+      request.Summary = summary;
+    } else {
       shell::ErrorBox(services, "Unable to write records report:\r\n\r\n" + failed);
     }
   }

@@ -31,9 +31,9 @@ struct IndexLineState {
 // kScanNoMemory when the table cannot be reserved. A save run (run letter L)
 // hands the filled table to saving.SaveRun.
 // With run letter V, or a report file named in run.Report, the scan writes
-// the records report (see records_report.h) and puts its summary line in
-// run.Report; a report that cannot be written is an error box, and the run
-// goes on.
+// the records report (see records_report.h) and, once it is written, puts
+// its summary line in run.Report; a report that cannot be written is an error
+// box, and the run goes on.
 void BuildCacheIndex(shell::Services& services, ScanRun& run, int& result, SaveRequest& saving);
 
 // The records report of letter v: ProgramDir + "cache.csv", beside CACHE.HTM.

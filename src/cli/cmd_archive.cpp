@@ -33,8 +33,11 @@ bool ParseUtcDate(const std::string& text, int64_t& out) {
   }
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
+  const std::tm asked = tm;
   out = static_cast<int64_t>(timegm(&tm));
-  return true;
+  // timegm rolls a day the month lacks (February 30) over into the next
+  // month: such a date is none.
+  return tm.tm_mday == asked.tm_mday && tm.tm_mon == asked.tm_mon && tm.tm_sec == asked.tm_sec;
 }
 
 }  // namespace

@@ -335,7 +335,9 @@ TEST(HashFileReader, AFileCutAtAPageBoundaryIsNotTakenForAWholeOne) {
   ASSERT_EQ(read.size(), live.size());
   for (std::size_t pages = good.size() / kPage - 1; pages >= 1; --pages) {
     const auto check = ReadBytes(good.substr(0, pages * kPage), read);
-    if (check.valid) EXPECT_EQ(read.size(), live.size()) << "cut after " << pages << " pages";
+    if (check.valid) {
+      EXPECT_EQ(read.size(), live.size()) << "cut after " << pages << " pages";
+    }
   }
 }
 

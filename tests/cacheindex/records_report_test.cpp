@@ -282,6 +282,7 @@ TEST(RecordsReport, AReportThatCannotBeWrittenIsAnErrorBoxAndThePageIsWritten) {
   ASSERT_EQ(failing.w.ui.boxes.size(), 1u);
   EXPECT_NE(failing.w.ui.boxes[0].text.find("Unable to write records report"), std::string::npos);
   EXPECT_EQ(failing.app.ErrorReports, 1);
+  EXPECT_EQ(failing.run->Report.Summary, "");
   EXPECT_FALSE(std::filesystem::exists(failing.w.Host("C:\\") / "no-such-folder"));
   // Without letter v or a named file nothing but the page is written.
   EXPECT_FALSE(plain.w.Exists("C:\\SURFKEEP\\cache.csv"));

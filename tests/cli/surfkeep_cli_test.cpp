@@ -82,6 +82,11 @@ TEST_F(SurfkeepCliTest, UsageErrorsExitWith2) {
       {"save", "a", "--copy"},
       {"view-saved", "a"},
       {"--", "!"},
+      // A date that no calendar has is refused, not rolled over.
+      {"archive", "a.wacz", "--created", "2020-02-30"},
+      {"archive", "a.wacz", "--created", "2021-02-29"},
+      {"archive", "a.wacz", "--created", "2020-04-31T00:00:00Z"},
+      {"archive", "a.wacz", "--created", "2020-01-01T23:59:60Z"},
   };
   for (const auto& args : cases) {
     std::vector<std::string> with_prefix{"--prefix", prefix.string()};

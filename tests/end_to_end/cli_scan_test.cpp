@@ -208,6 +208,7 @@ TEST(CliScanTest, RecordsReportAndItsSummaryLine) {
   r = run({"scan-cache", "--report", (tmp.path() / "missing" / "r.csv").string()});
   EXPECT_EQ(r.code, 3) << r.err;
   EXPECT_NE(r.err.find("Unable to write records report"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("records:"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(page));
   r = run({"scan-cache", "--report"});
   EXPECT_EQ(r.code, 2);
