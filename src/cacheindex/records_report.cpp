@@ -45,7 +45,12 @@ std::string CsvField(std::string_view bytes) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == ',' || c == '"' || c == '\r' || c == '\n') quote = true;
     if (c == '"') out.push_back('"');
-    if (c < 0x80) {
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
+      const unsigned picture = 0x2400 + (c == 0x7F ? 0x21 : c);
+      out.push_back(static_cast<char>(0xE0 | (picture >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((picture >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (picture & 0x3F)));
+    } else if (c < 0x80) {
       out.push_back(ch);
     } else {
       out.push_back(static_cast<char>(0xC0 | (c >> 6)));

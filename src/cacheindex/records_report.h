@@ -97,7 +97,10 @@ class RecordsReport {
 
 // The field as RFC 4180 writes it: quoted (with doubled quotes) when it holds
 // a comma, a quote, CR or LF; bytes from 128 up taken as ISO 8859-1 and
-// written in UTF-8.
+// written in UTF-8. The other control bytes, which CSV does not hold (and
+// which make text tools take the file for a binary one), are written as
+// their Unicode pictures: NUL as U+2400, 0x1F as U+241F, DEL as U+2421;
+// TAB stays as it is.
 std::string CsvField(std::string_view bytes);
 // Seconds since 1970 as ISO 8601 UTC ("1997-06-01T12:00:00Z"); empty for 0.
 std::string IsoUtc(int64_t seconds);

@@ -85,6 +85,9 @@ TEST(RecordsReport, FieldsAndDatesAsTheFileWritesThem) {
       {"two\r\nlines", "\"two\r\nlines\""},
       {"caf\xe9", "caf\xc3\xa9"},
       {"", ""},
+      {std::string("\0a\tb\x1f\x7f", 6),
+       "\xe2\x90\x80"
+       "a\tb\xe2\x90\x9f\xe2\x90\xa1"},
   };
   for (const auto& [in, out] : fields) EXPECT_EQ(cacheindex::CsvField(in), out) << in;
   EXPECT_EQ(cacheindex::IsoUtc(0), "");
