@@ -75,16 +75,24 @@ class HashFile {
     if (!ReadHeader()) return result_;
     visited_.assign(static_cast<std::size_t>(pages_), false);
     page_.resize(header_.page_size);
+    bool pages_missing = false;
     for (uint64_t bucket = 0; bucket <= header_.max_bucket; ++bucket) {
       // Bucket pages lie in rising order; the library reads a page beyond
       // the end of the file as an empty page, so every later bucket is empty.
       const uint64_t first = BucketPage(bucket);
-      if (first >= pages_) break;
+      if (first >= pages_) {
+        pages_missing = true;
+        break;
+      }
       if (!ReadChain(first)) return result_;
     }
-    // Pages missing at the end read as empty buckets: a file cut off at a
-    // page boundary shows only in the pairs that the header counts.
-    if (pairs_ < header_.key_count) {
+    // Pages missing at the end read as empty buckets, as the library never
+    // writes a bucket that stayed empty; a file cut off at a page boundary
+    // shows only in the pairs that the header counts. The count is checked
+    // only then: a header not written back since the last changes (a
+    // browser that ended without closing the file) counts other pairs than
+    // the pages hold, and those pages are read all the same.
+    if (pages_missing && pairs_ < header_.key_count) {
       Fail("truncated (fewer pairs than the header counts)");
       return result_;
     }

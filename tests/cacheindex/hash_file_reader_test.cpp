@@ -322,7 +322,8 @@ TEST(HashFileReader, DamagedFilesAreRefusedWithoutHarm) {
 
 // A file cut off at any page boundary (a copy that stopped early) is refused
 // or read whole: missing bucket pages read as empty buckets, so only the
-// header's count of pairs tells that some are gone.
+// header's count of pairs tells that some are gone. The count (offset 56 of
+// the big-endian header) is not trusted where no page is missing.
 TEST(HashFileReader, AFileCutAtAPageBoundaryIsNotTakenForAWholeOne) {
   SKIP_WITHOUT_LIBRARY();
   testing_support::TempDir tmp;
@@ -339,6 +340,13 @@ TEST(HashFileReader, AFileCutAtAPageBoundaryIsNotTakenForAWholeOne) {
       EXPECT_EQ(read.size(), live.size()) << "cut after " << pages << " pages";
     }
   }
+  // A whole file whose header was not written back after its last changes
+  // (it counts more pairs than the pages hold) is read all the same.
+  std::string stale = good;
+  const uint32_t counted = static_cast<uint32_t>(live.size() + 7);
+  for (int i = 0; i < 4; ++i) stale[56 + i] = static_cast<char>(counted >> (24 - 8 * i));
+  ASSERT_TRUE(ReadBytes(stale, read).valid);
+  EXPECT_EQ(read.size(), live.size());
 }
 
 }  // namespace
