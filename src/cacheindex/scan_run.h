@@ -1,8 +1,8 @@
 // The values of one run of the scan command (a cache index or a save
 // request): its letters parsed once, Navigator's folder, the open FAT.DB and
-// the page being written, and for a save request its order and the save run's
-// counts. Made when the command starts, gone when it ends; FAT.DB and the page
-// close with it.
+// the page being written, the records report asked for, and for a save
+// request its order and the save run's counts. Made when the command starts,
+// gone when it ends; FAT.DB and the page close with it.
 #pragma once
 
 #include <memory>
