@@ -34,6 +34,24 @@ Result RunDemo(const fs::path& tmp, const fs::path& prefix) {
                           SURFKEEP_BUILD_ROOT, "--prefix", prefix.string()});
 }
 
+// The demo prefix made in tmp, and the program the demo copied into it, run
+// there with the question boxes answered Cancel.
+struct DemoCli {
+  explicit DemoCli(const fs::path& tmp) : tmp(tmp), made(RunDemo(tmp, prefix)) {}
+
+  Result Run(const std::vector<std::string>& words) const {
+    std::vector<std::string> argv = {cli, "--prefix", prefix.string(), "--answer", "cancel"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProgram(tmp, argv);
+  }
+
+  const fs::path tmp;
+  const fs::path prefix = tmp / "demo";
+  const Result made;
+  const std::string cli = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
+  const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";
+};
+
 TEST(CliScanTest, DemoRunWritesTheCacheIndexAndReportsIt) {
   testing_support::TempDir tmp;
   const fs::path prefix = tmp.path() / "demo";
@@ -101,18 +119,14 @@ TEST(CliScanTest, DemoShowsAnAddressThatOpensTheCacheIndexInAFolderOfAnyName) {
 // of a record in the file's free space is not.
 TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
   testing_support::TempDir tmp;
-  const fs::path prefix = tmp.path() / "demo";
-  Result r = RunDemo(tmp.path(), prefix);
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
-  const std::string cli = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
-  const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";
+  const DemoCli demo(tmp.path());
+  ASSERT_EQ(demo.made.code, 0) << demo.made.out << demo.made.err;
+  const fs::path& page = demo.page;
   auto scan = [&](std::vector<std::string> options) {
-    std::vector<std::string> argv = {cli,        "--prefix", prefix.string(),
-                                     "--answer", "cancel",   "scan-cache"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    return RunProgram(tmp.path(), argv);
+    options.insert(options.begin(), "scan-cache");
+    return demo.Run(options);
   };
-  r = scan({});
+  Result r = scan({});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string by_pattern = Slurp(page);
   r = scan({"--exact"});
@@ -137,26 +151,14 @@ TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
 
   // A save request reads the file the same way: the SSL page, out of the byte
   // pattern's reach, is saved.
-  const std::vector<std::string> save_ssl = {cli,
-                                             "--prefix",
-                                             prefix.string(),
-                                             "--answer",
-                                             "cancel",
-                                             "save",
-                                             "https://shop.example.com/",
-                                             "--dir",
-                                             "SHOP"};
-  r = RunProgram(tmp.path(), save_ssl);
+  r = demo.Run({"save", "https://shop.example.com/", "--dir", "SHOP"});
   EXPECT_NE(r.err.find("OUTPUT IS EMPTY"), std::string::npos) << r.err;
-  std::vector<std::string> save_exact = save_ssl;
-  save_exact.push_back("--exact");
-  r = RunProgram(tmp.path(), save_exact);
+  r = demo.Run({"save", "https://shop.example.com/", "--dir", "SHOP", "--exact"});
   EXPECT_NE(r.err.find("[Surfkeep Result] 1 files transfered."), std::string::npos) << r.err;
 
   // The option letter of the options dialog's "exact index" box does the same
   // for every run.
-  r = RunProgram(tmp.path(),
-                 {cli, "--prefix", prefix.string(), "set-options", "--on", "e", "--save"});
+  r = demo.Run({"set-options", "--on", "e", "--save"});
   ASSERT_EQ(r.code, 0) << r.err;
   r = scan({});
   EXPECT_EQ(Slurp(page), exact);
@@ -168,22 +170,16 @@ TEST(CliScanTest, ExactListsWhatTheBytePatternCannotReach) {
 // still written; option letter v writes cache.csv beside CACHE.HTM.
 TEST(CliScanTest, RecordsReportAndItsSummaryLine) {
   testing_support::TempDir tmp;
-  const fs::path prefix = tmp.path() / "demo";
-  Result r = RunDemo(tmp.path(), prefix);
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
-  const std::string cli = (prefix / "drive_c" / "SURFKEEP" / "surfkeep-cli").string();
-  const fs::path page = prefix / "drive_c" / "SURFKEEP" / "cache.htm";
-  auto run = [&](std::vector<std::string> words) {
-    std::vector<std::string> argv = {cli, "--prefix", prefix.string(), "--answer", "cancel"};
-    argv.insert(argv.end(), words.begin(), words.end());
-    return RunProgram(tmp.path(), argv);
-  };
-  r = run({"scan-cache", "--exact"});
+  const DemoCli demo(tmp.path());
+  ASSERT_EQ(demo.made.code, 0) << demo.made.out << demo.made.err;
+  const fs::path& prefix = demo.prefix;
+  const fs::path& page = demo.page;
+  Result r = demo.Run({"scan-cache", "--exact"});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string plain_page = Slurp(page);
   EXPECT_EQ(r.out.find("records:"), std::string::npos);
 
-  r = run({"scan-cache", "--exact", "--report", (tmp.path() / "records.csv").string()});
+  r = demo.Run({"scan-cache", "--exact", "--report", (tmp.path() / "records.csv").string()});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Slurp(page), plain_page);
   const std::regex summary(
@@ -200,36 +196,36 @@ TEST(CliScanTest, RecordsReportAndItsSummaryLine) {
   EXPECT_EQ(rows, std::stoul(m[1]) + 1);
   EXPECT_FALSE(fs::exists(prefix / "drive_c" / "SURFKEEP" / "cache.csv"));
 
-  r = run({"save", "www.example.com/", "--report", (tmp.path() / "saved.csv").string()});
+  r = demo.Run({"save", "www.example.com/", "--report", (tmp.path() / "saved.csv").string()});
   EXPECT_NE(r.out.find("records: "), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(tmp.path() / "saved.csv"));
 
   fs::remove(page);
-  r = run({"scan-cache", "--report", (tmp.path() / "missing" / "r.csv").string()});
+  r = demo.Run({"scan-cache", "--report", (tmp.path() / "missing" / "r.csv").string()});
   EXPECT_EQ(r.code, 3) << r.err;
   EXPECT_NE(r.err.find("Unable to write records report"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("records:"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(page));
-  r = run({"scan-cache", "--report"});
+  r = demo.Run({"scan-cache", "--report"});
   EXPECT_EQ(r.code, 2);
   // A named report is written into a device as it is and never replaces a
   // special file; a FIFO nobody reads is refused at once.
   const fs::path fifo = tmp.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  r = run({"scan-cache", "--report", fifo.string()});
+  r = demo.Run({"scan-cache", "--report", fifo.string()});
   EXPECT_EQ(r.code, 3) << r.err;
   EXPECT_TRUE(fs::is_fifo(fifo));
   const fs::path device = tmp.path() / "null";
   if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    r = run({"scan-cache", "--report", device.string()});
+    r = demo.Run({"scan-cache", "--report", device.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("records: "), std::string::npos);
     EXPECT_TRUE(fs::is_character_file(device));
   }
 
-  r = run({"set-options", "--on", "v", "--save"});
+  r = demo.Run({"set-options", "--on", "v", "--save"});
   ASSERT_EQ(r.code, 0) << r.err;
-  r = run({"scan-cache"});
+  r = demo.Run({"scan-cache"});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string own = Slurp(prefix / "drive_c" / "SURFKEEP" / "cache.csv");
   EXPECT_NE(own.find(",pattern,listed,"), std::string::npos);
