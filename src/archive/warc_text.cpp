@@ -124,22 +124,8 @@ void AppendFieldValue(std::string& out, std::string_view value) {
                        [](unsigned char c) { return c < 0x20 || c >= 0x7F || c == '%'; });
 }
 
-std::string FieldValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  AppendFieldValue(out, value);
-  return out;
-}
-
 void AppendHeaderValue(std::string& out, std::string_view value) {
   AppendPercentEncoded(out, value, [](unsigned char c) { return c < 0x20 || c >= 0x7F; });
-}
-
-std::string HeaderValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  AppendHeaderValue(out, value);
-  return out;
 }
 
 std::string ContentType(std::string_view type, std::string_view charset) {

@@ -36,14 +36,12 @@ std::string CdxTimestamp(int64_t seconds);
 // rest (and existing %XX escapes) kept as they are.
 std::string UriText(std::string_view address);
 
-// A header or warc-fields value on one line: control bytes, bytes above 126
-// and "%" percent-encoded, so that CR and LF never end a line early.
-std::string FieldValue(std::string_view value);
+// Appends a header or warc-fields value on one line: control bytes, bytes
+// above 126 and "%" percent-encoded, so that CR and LF never end a line early.
 void AppendFieldValue(std::string& out, std::string_view value);
 
-// A WARC header value: control bytes and bytes above 126 percent-encoded,
-// "%" kept (the addresses come here already encoded).
-std::string HeaderValue(std::string_view value);
+// Appends a WARC header value: control bytes and bytes above 126
+// percent-encoded, "%" kept (the addresses come here already encoded).
 void AppendHeaderValue(std::string& out, std::string_view value);
 
 // The Content-Type of a document: its type when that is a media type
