@@ -68,7 +68,6 @@ class RecordsReport {
   // then names each that failed.
   bool Finish(std::string& problem);
 
-  const RecordCounts& Counts() const { return counts_; }
   // "records: N read, L listed, F filtered, M without a cache file, D
   // duplicates, U unreadable"
   std::string Summary() const;
